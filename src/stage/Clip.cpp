@@ -1,0 +1,310 @@
+#include "stage/Clip.h"
+
+#include <algorithm>
+
+#include "stage/Loader.h"
+#include "stage/Module.h"
+#include "stage/ModuleData.h"
+#include "stage/Script.h"
+#include "stage/Stage.h"
+
+namespace stage {
+
+Clip::Clip(Stage& stage, std::shared_ptr<Module> module) : stage_(&stage), module_(std::move(module)) {}
+
+Clip::~Clip() {
+    for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Clip::touch() { stage_->invalidate(); }
+
+void Clip::listenersChanged(EventType type) {
+    if (type == EventType::EnterFrame) stage_->watchEnterFrame(*this);
+}
+
+// --- names and children ---
+
+Clip* Clip::childAt(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+
+Clip* Clip::child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Clip* Clip::find(std::string_view path) const {
+    const Clip* at = this;
+    while (at && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        // A loader's content stands for the loader in a path.
+        if (const auto* loader = dynamic_cast<const Loader*>(at); loader && loader->content()) at = loader->content();
+        at = at->child(part);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Clip*>(at);
+}
+
+void Clip::detachFromParent() {
+    if (parent_) parent_->removeChild(*this);
+}
+
+void Clip::addChild(std::shared_ptr<Clip> child) { addChildAt(std::move(child), children_.size()); }
+
+void Clip::addChildAt(std::shared_ptr<Clip> child, std::size_t index) {
+    if (!child || child.get() == this || child->contains(*this)) return;
+    const bool wasOnStage = child->onStage();
+    if (child->parent_ == this) {
+        setChildIndex(*child, index);
+        return;
+    }
+    child->detachFromParent();
+    index = std::min(index, children_.size());
+    child->parent_ = this;
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
+    touch();
+    if (!wasOnStage && child->onStage()) {
+        Event e{EventType::AddedToStage};
+        e.target = e.currentTarget = child.get();
+        child->notify(e);
+    }
+}
+
+std::shared_ptr<Clip> Clip::removeChild(Clip& child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end()) return nullptr;
+    auto keep = *it;
+    children_.erase(it);
+    keep->parent_ = nullptr;
+    if (stage_->dragged() == keep.get()) keep->stopDrag();
+    touch();
+    return keep;
+}
+
+std::optional<std::size_t> Clip::childIndex(const Clip& child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == &child) return i;
+    return std::nullopt;
+}
+
+void Clip::setChildIndex(Clip& child, std::size_t index) {
+    const auto at = childIndex(child);
+    if (!at) return;
+    auto keep = children_[*at];
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(*at));
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    touch();
+}
+
+bool Clip::contains(const Clip& descendant) const {
+    for (const Clip* c = descendant.parent_; c; c = c->parent_)
+        if (c == this) return true;
+    return false;
+}
+
+bool Clip::onStage() const {
+    const Clip* c = this;
+    while (c->parent_) c = c->parent_;
+    return c == stage_;
+}
+
+// --- placement ---
+
+void Clip::setX(double v) {
+    if (x_ != v) x_ = v, touch();
+}
+void Clip::setY(double v) {
+    if (y_ != v) y_ = v, touch();
+}
+void Clip::setPosition(double px, double py) {
+    setX(px);
+    setY(py);
+}
+void Clip::setScaleX(double v) {
+    if (scaleX_ != v) scaleX_ = v, touch();
+}
+void Clip::setScaleY(double v) {
+    if (scaleY_ != v) scaleY_ = v, touch();
+}
+void Clip::setScale(double v) {
+    setScaleX(v);
+    setScaleY(v);
+}
+void Clip::setAlpha(double a) {
+    a = std::clamp(a, 0.0, 1.0);
+    if (alpha_ != a) alpha_ = a, touch();
+}
+void Clip::setVisible(bool v) {
+    if (visible_ != v) visible_ = v, touch();
+}
+
+namespace {
+// The artwork's box in the clip's own coordinates.
+std::optional<Rect> localBounds(const Clip& c) {
+    std::optional<Rect> all = c.graphics().bounds();
+    if (const TextField* t = c.text()) unite(all, Rect{0, 0, t->width(), t->height()});
+    for (const auto& child : c.children())
+        if (auto b = localBounds(*child)) unite(all, child->transform().apply(*b));
+    return all;
+}
+}  // namespace
+
+double Clip::width() const {
+    const auto b = localBounds(*this);
+    return b ? b->width * std::abs(scaleX_) : 0;
+}
+double Clip::height() const {
+    const auto b = localBounds(*this);
+    return b ? b->height * std::abs(scaleY_) : 0;
+}
+void Clip::setWidth(double w) {
+    const auto b = localBounds(*this);
+    if (b && b->width > 0) setScaleX(w / b->width);
+}
+void Clip::setHeight(double h) {
+    const auto b = localBounds(*this);
+    if (b && b->height > 0) setScaleY(h / b->height);
+}
+
+Transform Clip::toStage() const {
+    Transform t = transform();
+    for (const Clip* p = parent_; p; p = p->parent_) t = p->transform().after(t);
+    return t;
+}
+
+std::optional<Point> Clip::globalToLocal(Point p) const {
+    const auto inv = toStage().inverted();
+    if (!inv) return std::nullopt;
+    return inv->apply(p);
+}
+
+std::optional<Rect> Clip::bounds(const Clip& space) const {
+    auto local = localBounds(*this);
+    if (!local) return std::nullopt;
+    const Rect onStage = toStage().apply(*local);
+    const auto inv = space.toStage().inverted();
+    if (!inv) return std::nullopt;
+    return inv->apply(onStage);
+}
+
+bool Clip::overlaps(const Clip& other) const {
+    const auto a = bounds(*stage_), b = other.bounds(*stage_);
+    return a && b && a->overlaps(*b);
+}
+
+bool Clip::ownContentContains(Point local) const {
+    if (text_ && Rect{0, 0, text_->width(), text_->height()}.contains(local)) return true;
+    return graphics_.contains(local);
+}
+
+// --- mouse and colour ---
+
+void Clip::setMouseEnabled(bool on) { mouseEnabled_ = on; }
+void Clip::setMouseChildren(bool on) { mouseChildren_ = on; }
+void Clip::setHandCursor(bool on) { handCursor_ = on; }
+
+void Clip::setColorTransform(const ColorTransform& t) {
+    if (color_ != t) color_ = t, touch();
+}
+
+Graphics& Clip::graphics() {
+    touch();
+    return graphics_;
+}
+
+TextField& Clip::makeText() {
+    if (!text_) text_ = std::make_unique<TextField>();
+    touch();
+    return *text_;
+}
+
+// --- frames ---
+
+int Clip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
+
+void Clip::gotoAndStop(int frame) {
+    playing_ = false;
+    setFrame(frame, true);
+}
+
+void Clip::gotoAndPlay(int frame) {
+    playing_ = true;
+    setFrame(frame, true);
+}
+
+void Clip::nextFrame() {
+    playing_ = false;
+    if (frame_ < totalFrames()) setFrame(frame_ + 1, true);
+}
+
+void Clip::advanceFrame() {
+    if (!playing_ || totalFrames() <= 1) return;
+    setFrame(frame_ == totalFrames() ? 1 : frame_ + 1, true);
+}
+
+void Clip::setFrame(int frame, bool run) {
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame == frame_ && run) return;
+    frame_ = frame;
+    touch();
+    if (symbol_) {
+        // Children that do not stand on the new frame go; a child spanning both frames stays as it is.
+        std::erase_if(placed_, [&](auto& entry) {
+            auto c = entry.second.lock();
+            if (symbol_->children[entry.first].spans(frame)) return !c;  // forget those already removed
+            if (c && c->parent_ == this) removeChild(*c);
+            return true;
+        });
+        for (std::size_t i = 0; i < symbol_->children.size(); ++i) {
+            if (!symbol_->children[i].spans(frame)) continue;
+            const bool present = std::any_of(placed_.begin(), placed_.end(), [&](auto& e) { return e.first == i; });
+            if (!present) placeChild(i);
+        }
+    }
+    if (script_ && run) {
+        // Keep this clip alive through its own script, which may remove it.
+        auto keep = weak_from_this().lock();
+        script_->onFrame(frame);
+    }
+}
+
+void Clip::placeChild(std::size_t index) {
+    const Placement& p = symbol_->children[index];
+    ClipPtr c = stage_->instantiatePlacement(module_, p);
+    if (!c) return;
+    // Stand above the placed children that come before it in the symbol, below those after it;
+    // children added from code keep their places.
+    std::size_t at = children_.size();
+    std::size_t bestAfter = SIZE_MAX;
+    for (const auto& [i, w] : placed_) {
+        auto other = w.lock();
+        if (!other || other->parent_ != this || i < index) continue;
+        if (i < bestAfter) {
+            bestAfter = i;
+            at = *childIndex(*other);
+        }
+    }
+    if (bestAfter == SIZE_MAX) {
+        std::optional<std::size_t> below;
+        std::size_t bestBefore = 0;
+        for (const auto& [i, w] : placed_) {
+            auto other = w.lock();
+            if (!other || other->parent_ != this || i > index) continue;
+            if (!below || i >= bestBefore) {
+                bestBefore = i;
+                below = childIndex(*other);
+            }
+        }
+        if (below) at = *below + 1;
+    }
+    placed_.emplace_back(index, c);
+    addChildAt(c, at);
+}
+
+// --- dragging ---
+
+void Clip::startDrag(std::optional<Rect> bounds) { stage_->startDrag(*this, bounds); }
+void Clip::stopDrag() { stage_->stopDrag(*this); }
+
+}  // namespace stage

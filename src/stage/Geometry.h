@@ -1,0 +1,64 @@
+// Points, rectangles and the scale-and-translate transform that places a clip in its parent.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace stage {
+
+struct Point {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Rect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+
+    double right() const { return x + width; }
+    double bottom() const { return y + height; }
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
+    // True when the two rectangles share some area; touching edges do not count.
+    bool overlaps(const Rect& o) const {
+        return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    }
+    Rect united(const Rect& o) const {
+        const double l = std::min(x, o.x), t = std::min(y, o.y);
+        return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+// Grows an optional rectangle by another one; an absent rectangle means "nothing yet".
+inline void unite(std::optional<Rect>& into, const Rect& r) {
+    into = into ? into->united(r) : r;
+}
+
+// p' = (p * scale) + offset, per axis. Clips are never rotated, so this is the whole transform.
+struct Transform {
+    double sx = 1, sy = 1, tx = 0, ty = 0;
+
+    Point apply(Point p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+    Rect apply(const Rect& r) const {
+        const Point a = apply(Point{r.x, r.y});
+        const Point b = apply(Point{r.right(), r.bottom()});
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    // The inverse; empty when a scale is 0, because such a clip has no area.
+    std::optional<Transform> inverted() const {
+        if (sx == 0 || sy == 0) return std::nullopt;
+        return Transform{1 / sx, 1 / sy, -tx / sx, -ty / sy};
+    }
+    // this after inner: first inner, then this.
+    Transform after(const Transform& inner) const {
+        return {sx * inner.sx, sy * inner.sy, sx * inner.tx + tx, sy * inner.ty + ty};
+    }
+    bool singular() const { return sx == 0 || sy == 0; }
+};
+
+}  // namespace stage

@@ -1,0 +1,438 @@
+#include "stage/Stage.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "stage/Loader.h"
+#include "stage/Module.h"
+#include "stage/ModuleParser.h"
+#include "stage/Script.h"
+#include "stage/Sound.h"
+
+namespace stage {
+
+std::shared_ptr<Stage> Stage::create(std::filesystem::path appDir, AudioDevice& audio, System& system) {
+    return std::make_shared<Stage>(Key{}, std::move(appDir), audio, system);
+}
+
+Stage::Stage(Key, std::filesystem::path appDir, AudioDevice& audio, System& system)
+    : Clip(*this, nullptr), appDir_(std::move(appDir)), audio_(&audio), system_(&system) {
+    setName("stage");
+}
+
+Stage::~Stage() {
+    // Silence what still plays; the device may outlive the stage.
+    for (auto& c : channels_) c->stop();
+}
+
+// --- making clips ---
+
+ClipPtr Stage::makeClip(std::shared_ptr<Module> module) { return std::make_shared<Clip>(*this, std::move(module)); }
+
+std::shared_ptr<Loader> Stage::makeLoader(const Clip& owner) { return std::make_shared<Loader>(*this, owner.module()); }
+
+ClipPtr Stage::instantiate(const std::shared_ptr<Module>& module, std::string_view symbol) {
+    if (!module) return nullptr;
+    const SymbolDef* def = module->data().symbol(symbol);
+    return def ? build(module, *def, nullptr) : nullptr;
+}
+
+namespace {
+void place(Clip& c, const Placement& p) {
+    c.setName(p.name);
+    c.setPosition(p.x, p.y);
+    c.setScaleX(p.scaleX);
+    c.setScaleY(p.scaleY);
+    c.setAlpha(p.alpha);
+    c.setVisible(p.visible);
+}
+}  // namespace
+
+ClipPtr Stage::build(const std::shared_ptr<Module>& module, const SymbolDef& symbol, const Placement* placement) {
+    ClipPtr c = makeClip(module);
+    // The instance's name and placement are set before its own code runs, as its code may read them.
+    if (placement) place(*c, *placement);
+    c->symbol_ = &symbol;
+    c->frame_ = 1;
+    c->playing_ = symbol.frames > 1;
+    if (!symbol.className.empty())
+        if (const ScriptFactory* factory = classes_.find(module->path(), symbol.className)) {
+            c->script_ = (*factory)();
+            if (c->script_) c->script_->clip_ = c.get();
+        }
+    for (std::size_t i = 0; i < symbol.children.size(); ++i)
+        if (symbol.children[i].spans(1)) c->placeChild(i);
+    if (c->script_) c->script_->onFrame(1);
+    return c;
+}
+
+ClipPtr Stage::instantiatePlacement(const std::shared_ptr<Module>& module, const Placement& p) {
+    if (const auto* symbolName = std::get_if<std::string>(&p.content)) {
+        const SymbolDef* def = module ? module->data().symbol(*symbolName) : nullptr;
+        return def ? build(module, *def, &p) : nullptr;
+    }
+    ClipPtr c = makeClip(module);
+    place(*c, p);
+    c->setInteractive(false);
+    if (const auto* shape = std::get_if<std::vector<Primitive>>(&p.content)) {
+        for (const Primitive& prim : *shape) c->graphics_.add(prim);
+    } else if (const auto* spec = std::get_if<TextSpec>(&p.content)) {
+        TextField& t = c->makeText();
+        t.setText(spec->text);
+        t.setFormat(spec->format);
+        t.setSize(spec->width, spec->height);
+        t.setInput(spec->input);
+        t.setMaxChars(spec->maxChars);
+        t.setSelectable(spec->selectable);
+        t.setMultiline(spec->multiline);
+        // Input fields take the mouse, to be focused by a click.
+        c->setInteractive(spec->input);
+    } else if (const auto* image = std::get_if<ImageSpec>(&p.content)) {
+        c->graphics_.drawImage(image->path, 0, 0, image->width, image->height);
+    }
+    return c;
+}
+
+ClipPtr Stage::openMain(const std::string& modulePath) {
+    std::string path = modulePath;
+    if (!path.ends_with(".json")) path += ".json";
+    if (!isSafeRelativePath(path)) return nullptr;
+    std::ifstream in(appDir_ / path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto data = parseModule(bytes);
+    if (!data) return nullptr;
+    auto module = std::make_shared<Module>(path.substr(0, path.size() - 5), std::move(*data), nullptr);
+    ClipPtr root = instantiate(module, module->data().root);
+    if (root) addChild(root);
+    return root;
+}
+
+// --- sound ---
+
+std::shared_ptr<Sound> Stage::loadSound(const Clip& owner, const std::string& path) {
+    const std::shared_ptr<Module>& module = owner.module();
+    std::filesystem::path file = appDir_;
+    if (module && !module->folder().empty()) file /= module->folder();
+    // An unsafe path is opened as a file that does not exist: it plays silence.
+    std::shared_ptr<AudioSource> source = isSafeRelativePath(path) ? audio_->open(file / path) : SilentAudioDevice().open({});
+    auto sound = std::make_shared<Sound>(*this, module, path, std::move(source));
+    sounds_.push_back(sound);
+    return sound;
+}
+
+void Stage::stopAllSounds() {
+    const auto now = channels_;
+    for (const auto& c : now) c->stop();
+}
+
+void Stage::addChannel(const std::shared_ptr<SoundChannel>& channel) { channels_.push_back(channel); }
+
+void Stage::pollSounds() {
+    // Sounds stay alive while they load, so that a completion listener hears of it.
+    std::vector<std::shared_ptr<Sound>> done;
+    std::erase_if(sounds_, [&](const std::weak_ptr<Sound>& w) {
+        auto s = w.lock();
+        if (!s || s->failed() || !stillLoaded(s->module())) return true;
+        if (s->source_->complete()) {
+            done.push_back(s);
+            return true;
+        }
+        return false;
+    });
+    for (auto& s : done) {
+        s->completeSent_ = true;
+        Event e{EventType::Complete};
+        s->notify(e);
+    }
+    std::vector<std::shared_ptr<SoundChannel>> ended;
+    std::erase_if(channels_, [&](const std::shared_ptr<SoundChannel>& c) {
+        if (!c->playing_) return true;
+        if (c->voice_ && audio_->finished(*c->voice_)) {
+            c->stoppedAt_ = audio_->positionMs(*c->voice_);
+            c->playing_ = false;
+            ended.push_back(c);
+            return true;
+        }
+        return false;
+    });
+    for (auto& c : ended) {
+        Event e{EventType::SoundComplete};
+        c->notify(e);
+    }
+}
+
+// --- clock ---
+
+void Stage::advance(double seconds) {
+    const auto n = static_cast<long>(seconds * kFrameRate + 0.5);
+    for (long i = 0; i < n; ++i) tick();
+}
+
+namespace {
+void collectPlaying(Clip& c, std::vector<std::weak_ptr<Clip>>& out) {
+    if (c.playing() && c.totalFrames() > 1) out.push_back(c.weak_from_this());
+    for (const auto& child : c.children()) collectPlaying(*child, out);
+}
+}  // namespace
+
+void Stage::tick() {
+    ++ticks_;
+    const auto loaders = loaders_;
+    for (const auto& w : loaders)
+        if (auto l = w.lock()) l->step();
+    std::erase_if(loaders_, [](const std::weak_ptr<Loader>& w) {
+        auto l = w.lock();
+        return !l || !l->busy_;
+    });
+
+    pollSounds();
+    tweens_.advance(1.0 / kFrameRate);
+
+    std::vector<std::weak_ptr<Clip>> playing;
+    for (const auto& child : children()) collectPlaying(*child, playing);
+    for (const auto& w : playing)
+        if (auto c = w.lock(); c && stillLoaded(c->module())) c->advanceFrame();
+
+    std::erase_if(enterFrame_, [](const std::weak_ptr<Clip>& w) {
+        auto c = w.lock();
+        return !c || !c->hasListener(EventType::EnterFrame);
+    });
+    const auto frameListeners = enterFrame_;
+    for (const auto& w : frameListeners)
+        if (auto c = w.lock()) {
+            Event e{EventType::EnterFrame};
+            e.target = e.currentTarget = c.get();
+            c->notify(e);
+        }
+    sweep();
+}
+
+void Stage::watchEnterFrame(Clip& clip) {
+    const bool known = std::any_of(enterFrame_.begin(), enterFrame_.end(), [&](auto& w) { return w.lock().get() == &clip; });
+    if (!known) enterFrame_.push_back(clip.weak_from_this());
+}
+
+void Stage::watchLoader(const std::shared_ptr<Loader>& loader) {
+    const bool known = std::any_of(loaders_.begin(), loaders_.end(), [&](auto& w) { return w.lock() == loader; });
+    if (!known) loaders_.push_back(loader);
+}
+
+void Stage::sweep() {
+    for (const auto& c : std::vector(channels_))
+        if (!stillLoaded(c->module())) c->stop();
+    std::erase_if(sounds_, [](const std::weak_ptr<Sound>& w) {
+        auto s = w.lock();
+        return !s || !stillLoaded(s->module());
+    });
+    tweens_.dropDead();
+    dropDeadListeners();
+    for (const auto& w : enterFrame_)
+        if (auto c = w.lock()) c->dropDeadListeners();
+}
+
+// --- input ---
+
+namespace {
+struct Hit {
+    Clip* target = nullptr;
+    bool covered = false;  // artwork of the clip asking was hit
+};
+
+bool covers(const Clip& c, Point stagePt, const Transform& parentToStage) {
+    if (!c.visible()) return false;
+    const Transform t = parentToStage.after(c.transform());
+    const auto inv = t.inverted();
+    if (!inv) return false;
+    if (c.ownContentContains(inv->apply(stagePt))) return true;
+    return std::any_of(c.children().begin(), c.children().end(), [&](const auto& k) { return covers(*k, stagePt, t); });
+}
+
+Hit hitIn(Clip& c, Point stagePt, const Transform& parentToStage) {
+    if (!c.visible()) return {};
+    const Transform t = parentToStage.after(c.transform());
+    const auto inv = t.inverted();
+    if (!inv) return {};
+    if (!c.interactive()) return {nullptr, covers(c, stagePt, parentToStage)};
+    const bool takes = c.mouseEnabled();
+    if (!c.mouseChildren()) {
+        if (takes && covers(c, stagePt, parentToStage)) return {&c, true};
+        return {};
+    }
+    const auto& kids = c.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const Hit h = hitIn(**it, stagePt, t);
+        if (h.target) return h;
+        // A clip that does not take the mouse lets the point through to what lies beneath.
+        if (h.covered && takes) return {&c, true};
+    }
+    if (takes && c.ownContentContains(inv->apply(stagePt))) return {&c, true};
+    return {};
+}
+
+void under(Clip& c, Point stagePt, const Transform& parentToStage, std::vector<Clip*>& out) {
+    if (!c.visible()) return;
+    const Transform t = parentToStage.after(c.transform());
+    const auto inv = t.inverted();
+    if (!inv) return;
+    if (c.ownContentContains(inv->apply(stagePt))) out.push_back(&c);
+    for (const auto& k : c.children()) under(*k, stagePt, t, out);
+}
+
+std::vector<ClipPtr> chainOf(Clip& target) {
+    std::vector<ClipPtr> chain;
+    for (Clip* c = &target; c; c = c->parent()) chain.push_back(c->shared_from_this());
+    return chain;
+}
+}  // namespace
+
+Clip* Stage::hitTarget(Point p) {
+    const auto& kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const Hit h = hitIn(**it, p, Transform{});
+        if (h.target) return h.target;
+    }
+    return this;
+}
+
+Cursor Stage::cursorAt(Point p) {
+    for (Clip* c = hitTarget(p); c; c = c->parent())
+        if (c->handCursor() && c->mouseEnabled()) return Cursor::Hand;
+    return Cursor::Arrow;
+}
+
+std::vector<Clip*> Stage::clipsUnderPoint(Point p) {
+    std::vector<Clip*> out;
+    for (const auto& k : children()) under(*k, p, Transform{}, out);
+    return out;
+}
+
+void Stage::dispatch(Clip& target, Event event) {
+    event.target = &target;
+    // Hold the whole path, so that handlers may take clips off the tree while the event bubbles.
+    const auto chain = chainOf(target);
+    for (const auto& c : chain) {
+        event.currentTarget = c.get();
+        c->notify(event);
+        if (event.stopped) break;
+    }
+}
+
+void Stage::updateRollOver(Point p) {
+    Clip* target = hitTarget(p);
+    const auto now = chainOf(*target);
+    std::vector<ClipPtr> before;
+    for (const auto& w : overChain_)
+        if (auto c = w.lock()) before.push_back(c);
+    auto in = [](const std::vector<ClipPtr>& list, const ClipPtr& c) { return std::find(list.begin(), list.end(), c) != list.end(); };
+    overChain_.clear();
+    for (const auto& c : now) overChain_.push_back(c);
+    for (const auto& c : before)
+        if (!in(now, c)) {
+            Event e{EventType::RollOut};
+            e.target = e.currentTarget = c.get();
+            e.stagePoint = p;
+            c->notify(e);
+        }
+    for (const auto& c : now)
+        if (!in(before, c)) {
+            Event e{EventType::RollOver};
+            e.target = e.currentTarget = c.get();
+            e.stagePoint = p;
+            c->notify(e);
+        }
+}
+
+void Stage::pointerMove(Point p) {
+    pointer_ = p;
+    if (auto c = drag_.clip.lock()) {
+        const Point at = c->parent() ? c->parent()->globalToLocal(p).value_or(Point{c->x(), c->y()}) : p;
+        double nx = at.x + drag_.offset.x, ny = at.y + drag_.offset.y;
+        if (drag_.bounds) {
+            nx = std::clamp(nx, drag_.bounds->x, drag_.bounds->right());
+            ny = std::clamp(ny, drag_.bounds->y, drag_.bounds->bottom());
+        }
+        c->setPosition(nx, ny);
+    }
+    updateRollOver(p);
+    Event e{EventType::Move};
+    e.stagePoint = p;
+    dispatch(*hitTarget(p), e);
+}
+
+void Stage::pointerDown(Point p) {
+    pointer_ = p;
+    updateRollOver(p);
+    Clip* target = hitTarget(p);
+    pressTarget_ = target->weak_from_this();
+    if (target->text() && target->text()->input()) setFocus(target);
+    Event e{EventType::Press};
+    e.stagePoint = p;
+    dispatch(*target, e);
+}
+
+void Stage::pointerUp(Point p) {
+    pointer_ = p;
+    updateRollOver(p);
+    ClipPtr target = hitTarget(p)->shared_from_this();
+    const ClipPtr pressed = pressTarget_.lock();
+    pressTarget_.reset();
+    Event e{EventType::Release};
+    e.stagePoint = p;
+    dispatch(*target, e);
+    if (pressed == target) {
+        Event click{EventType::Click};
+        click.stagePoint = p;
+        dispatch(*target, click);
+    }
+}
+
+void Stage::textInput(std::string_view utf8) {
+    Clip* f = focus();
+    if (f && f->text() && f->text()->input()) {
+        f->text()->type(utf8);
+        invalidate();
+    }
+}
+
+void Stage::backspace() {
+    Clip* f = focus();
+    if (f && f->text() && f->text()->input()) {
+        f->text()->backspace();
+        invalidate();
+    }
+}
+
+Clip* Stage::focus() const {
+    auto f = focus_.lock();
+    return f && stillLoaded(f->module()) ? f.get() : nullptr;
+}
+
+void Stage::setFocus(Clip* field) {
+    if (field == focus()) return;
+    if (!field || !field->text() || !field->text()->input()) {
+        focus_.reset();
+        invalidate();
+        return;
+    }
+    focus_ = field->weak_from_this();
+    invalidate();
+    Event e{EventType::FocusIn};
+    dispatch(*field, e);
+}
+
+Clip* Stage::dragged() const { return drag_.clip.lock().get(); }
+
+void Stage::startDrag(Clip& clip, std::optional<Rect> bounds) {
+    const Point at = clip.parent() ? clip.parent()->globalToLocal(pointer_).value_or(Point{}) : pointer_;
+    drag_.clip = clip.weak_from_this();
+    drag_.offset = {clip.x() - at.x, clip.y() - at.y};
+    drag_.bounds = bounds;
+}
+
+void Stage::stopDrag(Clip& clip) {
+    if (drag_.clip.lock().get() == &clip) drag_ = {};
+}
+
+}  // namespace stage

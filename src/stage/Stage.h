@@ -1,0 +1,150 @@
+// The one stage a program runs: the root of the display tree, the clock, mouse and keyboard input
+// with hit testing, focus and dragging, and the services clips use (symbols, sounds, tweens,
+// loaders). The backend feeds it input and ticks and draws what it holds.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stage/Audio.h"
+#include "stage/ClassRegistry.h"
+#include "stage/Clip.h"
+#include "stage/ModuleData.h"
+#include "stage/System.h"
+#include "stage/Tween.h"
+
+namespace stage {
+
+class Loader;
+class Sound;
+class SoundChannel;
+
+enum class Cursor { Arrow, Hand };
+
+class Stage : public Clip {
+public:
+    static constexpr int kFrameRate = 60;
+    static constexpr double kWidth = 1024, kHeight = 768;
+
+    // The stage is always held by a shared pointer, like every clip, so that listeners it owns
+    // can tell it is alive.
+    static std::shared_ptr<Stage> create(std::filesystem::path appDir, AudioDevice& audio, System& system);
+    struct Key {
+        explicit Key() = default;
+    };
+    Stage(Key, std::filesystem::path appDir, AudioDevice& audio, System& system);
+    ~Stage() override;
+
+    const std::filesystem::path& appDir() const { return appDir_; }
+    AudioDevice& audio() { return *audio_; }
+    System& system() { return *system_; }
+    ClassRegistry& classes() { return classes_; }
+    Tweens& tweens() { return tweens_; }
+
+    // --- making clips ---
+    ClipPtr makeClip(std::shared_ptr<Module> module = nullptr);
+    // A loader belonging to `owner`'s module; modules it loads are nested in that one.
+    std::shared_ptr<Loader> makeLoader(const Clip& owner);
+    // A clip of the named symbol of `module`, with its first-frame children built and its script
+    // bound and run; null when the module has no such symbol.
+    ClipPtr instantiate(const std::shared_ptr<Module>& module, std::string_view symbol);
+    // A library symbol of the module `caller` belongs to ("Good", "Wrong", "Selector").
+    ClipPtr create(const Clip& caller, std::string_view symbol) { return instantiate(caller.module(), symbol); }
+    // Bytes a loader reads per tick.
+    void setLoadChunk(std::size_t bytes) { loadChunk_ = bytes ? bytes : 1; }
+    std::size_t loadChunk() const { return loadChunk_; }
+    // Reads the program's first module at once and puts its root on the stage; null if it cannot
+    // be loaded.
+    ClipPtr openMain(const std::string& modulePath);
+
+    // --- sound ---
+    // Opens `path`, relative to `owner`'s module folder, anew.
+    std::shared_ptr<Sound> loadSound(const Clip& owner, const std::string& path);
+    // Ends every sound playing in the application.
+    void stopAllSounds();
+
+    // --- clock ---
+    // One step of 1/60 s: loaders, sounds, tweens and delayed calls, playheads, per-frame events.
+    void tick();
+    void advance(double seconds);
+    std::uint64_t ticks() const { return ticks_; }
+
+    // --- input, in stage coordinates ---
+    void pointerMove(Point p);
+    void pointerDown(Point p);
+    void pointerUp(Point p);
+    void textInput(std::string_view utf8);
+    void backspace();
+    Point pointer() const { return pointer_; }
+    // The clip that takes a mouse event at `p`: the stage itself where nothing else does.
+    Clip* hitTarget(Point p);
+    Cursor cursorAt(Point p);
+    // Every clip whose own artwork covers `p`, bottom to top.
+    std::vector<Clip*> clipsUnderPoint(Point p);
+
+    // --- focus and dragging ---
+    Clip* focus() const;
+    // Gives an input field the keyboard focus (and a focus-in event); null takes it away.
+    void setFocus(Clip* field);
+    Clip* dragged() const;
+
+    // --- drawing ---
+    // Raised by every visible change, so that a renderer draws only when something changed.
+    std::uint64_t revision() const { return revision_; }
+    void invalidate() { ++revision_; }
+
+    double random() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+    void seedRandom(std::uint32_t seed) { rng_.seed(seed); }
+
+private:
+    friend class Clip;
+    friend class Loader;
+    friend class Sound;
+    friend class SoundChannel;
+
+    ClipPtr instantiatePlacement(const std::shared_ptr<Module>& module, const Placement& placement);
+    ClipPtr build(const std::shared_ptr<Module>& module, const SymbolDef& symbol, const Placement* placement);
+    void watchEnterFrame(Clip& clip);
+    void watchLoader(const std::shared_ptr<Loader>& loader);
+    void watchSound(const std::shared_ptr<Sound>& sound);
+    void addChannel(const std::shared_ptr<SoundChannel>& channel);
+    // Ends everything that belongs to modules no longer loaded.
+    void sweep();
+    void startDrag(Clip& clip, std::optional<Rect> bounds);
+    void stopDrag(Clip& clip);
+    void pollSounds();
+    void dispatch(Clip& target, Event event);
+    void updateRollOver(Point p);
+
+    std::filesystem::path appDir_;
+    AudioDevice* audio_;
+    System* system_;
+    ClassRegistry classes_;
+    Tweens tweens_;
+    std::uint64_t ticks_ = 0;
+    std::uint64_t revision_ = 0;
+    std::mt19937 rng_{20261227};
+    std::size_t loadChunk_ = 256 * 1024;
+
+    Point pointer_;
+    std::weak_ptr<Clip> pressTarget_;
+    std::vector<std::weak_ptr<Clip>> overChain_;
+    std::weak_ptr<Clip> focus_;
+    struct Drag {
+        std::weak_ptr<Clip> clip;
+        Point offset;  // clip position minus pointer, in the parent's coordinates
+        std::optional<Rect> bounds;
+    } drag_;
+
+    std::vector<std::weak_ptr<Clip>> enterFrame_;
+    std::vector<std::weak_ptr<Loader>> loaders_;
+    std::vector<std::weak_ptr<Sound>> sounds_;
+    std::vector<std::shared_ptr<SoundChannel>> channels_;
+};
+
+}  // namespace stage
