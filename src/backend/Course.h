@@ -1,0 +1,51 @@
+// The running course: window, renderer, audio and system services around the one stage, and the
+// loop that feeds it input, ticks it 60 times a second from real time and draws what changed.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backend/DesktopSystem.h"
+#include "backend/Renderer.h"
+#include "backend/SdlAudioDevice.h"
+#include "backend/Window.h"
+#include "stage/Stage.h"
+
+namespace backend {
+
+class Course {
+public:
+    explicit Course(std::filesystem::path appDir);
+    ~Course();
+
+    stage::Stage& stage() { return *stage_; }
+    Window& window() { return window_; }
+    Renderer& renderer() { return renderer_; }
+    // Opens the first module; false if it cannot be loaded.
+    bool open(const std::string& modulePath);
+    // Runs until the window closes or the course quits.
+    void run();
+    // One pass of the loop: handles waiting input, runs the ticks that are due and draws; waits
+    // for input at most until the next tick is due. False once the course should end.
+    bool step();
+    // Frames drawn so far, for checks that nothing is drawn while nothing changes.
+    std::uint64_t framesDrawn() const { return drawn_; }
+
+private:
+    // The window comes first, as the system service forwards full screen to it.
+    Window window_;
+    Renderer renderer_;
+    SdlAudioDevice audio_;
+    DesktopSystem system_;
+    std::shared_ptr<stage::Stage> stage_;
+    std::uint64_t start_ = 0;
+    std::uint64_t ticksRun_ = 0;
+    std::uint64_t drawn_ = 0;
+    bool closed_ = false;
+};
+
+// The folder the running executable lies in: the application folder.
+std::filesystem::path executableFolder();
+
+}  // namespace backend

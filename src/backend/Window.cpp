@@ -1,0 +1,120 @@
+#include "backend/Window.h"
+
+#include <cairo.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "backend/Renderer.h"
+
+namespace backend {
+
+Window::Window() {
+    // Present through shared memory instead of OpenGL: faster to start, less memory, and quicker
+    // to hand a frame over on the machines we run on.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    // Made at the desktop's size and origin, so that it covers the screen even where no window
+    // manager places full-screen windows.
+    SDL_DisplayMode desktop{};
+    int w = static_cast<int>(stage::Stage::kWidth), h = static_cast<int>(stage::Stage::kHeight);
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) w = desktop.w, h = desktop.h;
+    window_ = SDL_CreateWindow("English Course", 0, 0, w, h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window_) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no window: " + why);
+    }
+    arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    hand_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+    SDL_StartTextInput();
+}
+
+Window::~Window() {
+    SDL_StopTextInput();
+    arrow_.reset();
+    hand_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::setFullScreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    exposed_ = true;
+}
+
+bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& renderer) {
+    auto at = [&](int x, int y) { return renderer.pixelsToStage({static_cast<double>(x), static_cast<double>(y)}); };
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed_ = true;
+        break;
+    case SDL_MOUSEMOTION:
+        stage.pointerMove(at(e.motion.x, e.motion.y));
+        updateCursor(stage);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) stage.pointerDown(at(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) stage.pointerUp(at(e.button.x, e.button.y));
+        updateCursor(stage);
+        break;
+    case SDL_TEXTINPUT:
+        stage.textInput(e.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) stage.backspace();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void Window::updateCursor(stage::Stage& stage) {
+    const stage::Cursor want = stage.cursorAt(stage.pointer());
+    if (want == shown_) return;
+    shown_ = want;
+    SDL_SetCursor(want == stage::Cursor::Hand ? hand_.get() : arrow_.get());
+}
+
+bool Window::draw(stage::Stage& stage, Renderer& renderer) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    // The window surface is 32-bit XRGB in memory order B, G, R, X: cairo's own RGB24 layout, so
+    // cairo draws straight into the pixels that SDL shows.
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (!direct) {
+        SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!converted) return false;
+        cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted->pixels),
+                                                                      CAIRO_FORMAT_ARGB32, converted->w, converted->h,
+                                                                      converted->pitch);
+        renderer.render(stage, target, true);
+        cairo_surface_destroy(target);
+        SDL_BlitSurface(converted, nullptr, surface, nullptr);
+        SDL_FreeSurface(converted);
+        SDL_UpdateWindowSurface(window_);
+        exposed_ = false;
+        return true;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                                  CAIRO_FORMAT_RGB24, surface->w, surface->h,
+                                                                  surface->pitch);
+    const bool drew = renderer.render(stage, target, exposed_);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (drew) SDL_UpdateWindowSurface(window_);
+    exposed_ = false;
+    return drew;
+}
+
+}  // namespace backend

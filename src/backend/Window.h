@@ -1,0 +1,45 @@
+// The one full-screen window: SDL video, the window surface that the renderer draws into, the
+// system cursor, and SDL's input events turned into the stage's pointer and text input.
+#pragma once
+
+#include <memory>
+
+#include <SDL.h>
+
+#include "stage/Stage.h"
+
+namespace backend {
+
+class Renderer;
+
+class Window {
+public:
+    // Opens full screen at the desktop's resolution. Throws std::runtime_error when there is no
+    // video at all.
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void setFullScreen(bool on);
+    // Hands an SDL event to the stage; false when it asks to close the window.
+    bool handle(const SDL_Event& event, stage::Stage& stage, const Renderer& renderer);
+    // Draws the stage when it changed (or the window needs it) and shows it; whether it drew.
+    bool draw(stage::Stage& stage, Renderer& renderer);
+    // Shows the hand or the arrow for what lies under the pointer.
+    void updateCursor(stage::Stage& stage);
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    struct CursorDeleter {
+        void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+    };
+    using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
+
+    SDL_Window* window_ = nullptr;
+    CursorPtr arrow_, hand_;
+    stage::Cursor shown_ = stage::Cursor::Arrow;
+    bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
+};
+
+}  // namespace backend
