@@ -256,11 +256,10 @@ void Clip::setFrame(int frame, bool run) {
             if (c && c->parent_ == this) removeChild(*c);
             return true;
         });
-        for (std::size_t i = 0; i < symbol_->children.size(); ++i) {
-            if (!symbol_->children[i].spans(frame)) continue;
-            const bool present = std::any_of(placed_.begin(), placed_.end(), [&](auto& e) { return e.first == i; });
-            if (!present) placeChild(i);
-        }
+        std::vector<bool> present(symbol_->children.size());
+        for (const auto& entry : placed_) present[entry.first] = true;
+        for (std::size_t i = 0; i < symbol_->children.size(); ++i)
+            if (symbol_->children[i].spans(frame) && !present[i]) placeChild(i);
     }
     if (script_ && run) {
         // Keep this clip alive through its own script, which may remove it.
@@ -269,35 +268,29 @@ void Clip::setFrame(int frame, bool run) {
     }
 }
 
-void Clip::placeChild(std::size_t index) {
+void Clip::placeChild(std::size_t index, bool onTop) {
     const Placement& p = symbol_->children[index];
     ClipPtr c = stage_->instantiatePlacement(module_, p);
     if (!c) return;
-    // Stand above the placed children that come before it in the symbol, below those after it;
-    // children added from code keep their places.
-    std::size_t at = children_.size();
-    std::size_t bestAfter = SIZE_MAX;
+    if (onTop) {
+        placed_.emplace_back(index, c);
+        addChild(c);
+        return;
+    }
+    // Stand right below the nearest placed child that comes after it in the symbol, or else right
+    // above the nearest one before it; children added from code keep their places.
+    Clip* after = nullptr;
+    Clip* before = nullptr;
+    std::size_t afterIndex = SIZE_MAX, beforeIndex = 0;
     for (const auto& [i, w] : placed_) {
-        auto other = w.lock();
-        if (!other || other->parent_ != this || i < index) continue;
-        if (i < bestAfter) {
-            bestAfter = i;
-            at = *childIndex(*other);
-        }
+        Clip* other = w.lock().get();
+        if (!other || other->parent_ != this) continue;
+        if (i > index && i < afterIndex) afterIndex = i, after = other;
+        if (i < index && (!before || i >= beforeIndex)) beforeIndex = i, before = other;
     }
-    if (bestAfter == SIZE_MAX) {
-        std::optional<std::size_t> below;
-        std::size_t bestBefore = 0;
-        for (const auto& [i, w] : placed_) {
-            auto other = w.lock();
-            if (!other || other->parent_ != this || i > index) continue;
-            if (!below || i >= bestBefore) {
-                bestBefore = i;
-                below = childIndex(*other);
-            }
-        }
-        if (below) at = *below + 1;
-    }
+    std::size_t at = children_.size();
+    if (after) at = *childIndex(*after);
+    else if (before) at = *childIndex(*before) + 1;
     placed_.emplace_back(index, c);
     addChildAt(c, at);
 }

@@ -154,7 +154,8 @@ protected:
 private:
     friend class Stage;
     void setFrame(int frame, bool run);
-    void placeChild(std::size_t placementIndex);
+    // `onTop`: the clip is being built and its children come in order, so each goes on top.
+    void placeChild(std::size_t placementIndex, bool onTop = false);
     void detachFromParent();
 
     Stage* stage_;

@@ -62,7 +62,7 @@ ClipPtr Stage::build(const std::shared_ptr<Module>& module, const SymbolDef& sym
             if (c->script_) c->script_->clip_ = c.get();
         }
     for (std::size_t i = 0; i < symbol.children.size(); ++i)
-        if (symbol.children[i].spans(1)) c->placeChild(i);
+        if (symbol.children[i].spans(1)) c->placeChild(i, true);
     if (c->script_) c->script_->onFrame(1);
     return c;
 }
@@ -179,6 +179,11 @@ void collectPlaying(Clip& c, std::vector<std::weak_ptr<Clip>>& out) {
 
 void Stage::tick() {
     ++ticks_;
+    // Only clips that were already playing move on: one made during this tick (a loaded module's
+    // root, a clip made by a delayed call) shows its first frame before it advances.
+    std::vector<std::weak_ptr<Clip>> playing;
+    for (const auto& child : children()) collectPlaying(*child, playing);
+
     const auto loaders = loaders_;
     for (const auto& w : loaders)
         if (auto l = w.lock()) l->step();
@@ -190,10 +195,8 @@ void Stage::tick() {
     pollSounds();
     tweens_.advance(1.0 / kFrameRate);
 
-    std::vector<std::weak_ptr<Clip>> playing;
-    for (const auto& child : children()) collectPlaying(*child, playing);
     for (const auto& w : playing)
-        if (auto c = w.lock(); c && stillLoaded(c->module())) c->advanceFrame();
+        if (auto c = w.lock(); c && c->onStage() && stillLoaded(c->module())) c->advanceFrame();
 
     std::erase_if(enterFrame_, [](const std::weak_ptr<Clip>& w) {
         auto c = w.lock();
