@@ -22,7 +22,8 @@ void Loader::load(const std::string& path) {
     std::error_code ec;
     const auto file = stage().appDir() / path_;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec)) return;
+    // A file too big to be a module is not read at all.
+    if (ec || !std::filesystem::is_regular_file(file, ec) || size > kMaxModuleBytes) return;
     file_.open(file, std::ios::binary);
     if (!file_) return;
     total_ = size;

@@ -3,6 +3,7 @@
 // application folder) yields no module at all: the caller treats it as a module that cannot load.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -10,7 +11,14 @@
 
 namespace stage {
 
+// Module files beyond this size are refused unread.
+inline constexpr std::size_t kMaxModuleBytes = 64u * 1024 * 1024;
+
 std::optional<ModuleData> parseModule(std::string_view bytes);
+
+// Whether the JSON text nests arrays and objects no deeper than the reader allows; checked
+// before parsing so that no nesting can exhaust the stack.
+bool jsonNestingWithinLimit(std::string_view bytes);
 
 // A relative path that stays inside its root once normalised: not absolute, no "..", no empty
 // or "." segments, no backslashes or NUL bytes.

@@ -98,6 +98,8 @@ ClipPtr Stage::openMain(const std::string& modulePath) {
     std::string path = modulePath;
     if (!path.ends_with(".json")) path += ".json";
     if (!isSafeRelativePath(path)) return nullptr;
+    std::error_code ec;
+    if (std::filesystem::file_size(appDir_ / path, ec) > kMaxModuleBytes || ec) return nullptr;
     std::ifstream in(appDir_ / path, std::ios::binary);
     if (!in) return nullptr;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -132,9 +134,8 @@ void Stage::addChannel(const std::shared_ptr<SoundChannel>& channel) { channels_
 void Stage::pollSounds() {
     // Sounds stay alive while they load, so that a completion listener hears of it.
     std::vector<std::shared_ptr<Sound>> done;
-    std::erase_if(sounds_, [&](const std::weak_ptr<Sound>& w) {
-        auto s = w.lock();
-        if (!s || s->failed() || !stillLoaded(s->module())) return true;
+    std::erase_if(sounds_, [&](const std::shared_ptr<Sound>& s) {
+        if (s->failed() || !stillLoaded(s->module())) return true;
         if (s->source_->complete()) {
             done.push_back(s);
             return true;
@@ -222,17 +223,37 @@ void Stage::watchLoader(const std::shared_ptr<Loader>& loader) {
     if (!known) loaders_.push_back(loader);
 }
 
+namespace {
+void stopTree(Clip& c) {
+    c.stop();
+    for (const auto& k : c.children()) stopTree(*k);
+}
+
+// Takes every clip of a module no longer loaded off the tree, stopped, wherever its code put it.
+void removeUnloaded(Clip& c) {
+    const auto& kids = c.children();
+    for (std::size_t i = 0; i < kids.size();) {
+        Clip& k = *kids[i];
+        if (stillLoaded(k.module())) {
+            removeUnloaded(k);
+            ++i;
+        } else {
+            stopTree(k);
+            c.removeChild(k);
+        }
+    }
+}
+}  // namespace
+
 void Stage::sweep() {
     for (const auto& c : std::vector(channels_))
         if (!stillLoaded(c->module())) c->stop();
-    std::erase_if(sounds_, [](const std::weak_ptr<Sound>& w) {
-        auto s = w.lock();
-        return !s || !stillLoaded(s->module());
-    });
+    std::erase_if(sounds_, [](const std::shared_ptr<Sound>& s) { return !stillLoaded(s->module()); });
     tweens_.dropDead();
     dropDeadListeners();
     for (const auto& w : enterFrame_)
         if (auto c = w.lock()) c->dropDeadListeners();
+    removeUnloaded(*this);
 }
 
 // --- input ---

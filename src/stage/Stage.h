@@ -143,7 +143,8 @@ private:
 
     std::vector<std::weak_ptr<Clip>> enterFrame_;
     std::vector<std::weak_ptr<Loader>> loaders_;
-    std::vector<std::weak_ptr<Sound>> sounds_;
+    // Held until decoded, so that a completion listener hears of it.
+    std::vector<std::shared_ptr<Sound>> sounds_;
     std::vector<std::shared_ptr<SoundChannel>> channels_;
 };
 
