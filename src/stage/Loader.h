@@ -17,7 +17,7 @@ public:
     ~Loader() override;
 
     // Starts loading the module at `path` (relative to the application folder, ".json" added when
-    // missing). A load still under way is abandoned; content already shown is kept until unloaded.
+    // missing). A load still under way is abandoned; a module already shown is unloaded first.
     // A path that leaves the application folder, a missing file or a file that is not a
     // well-formed module never completes and reports nothing further.
     void load(const std::string& path);
