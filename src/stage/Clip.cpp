@@ -213,6 +213,11 @@ Graphics& Clip::graphics() {
     return graphics_;
 }
 
+TextField* Clip::text() {
+    if (text_) touch();
+    return text_.get();
+}
+
 TextField& Clip::makeText() {
     if (!text_) text_ = std::make_unique<TextField>();
     touch();

@@ -116,8 +116,9 @@ public:
     // Drawing through this reference marks the stage for redraw.
     Graphics& graphics();
     const Graphics& graphics() const { return graphics_; }
-    // Null unless the clip is a text field.
-    TextField* text() { return text_.get(); }
+    // Null unless the clip is a text field. Changing the text through this pointer marks the
+    // stage for redraw.
+    TextField* text();
     const TextField* text() const { return text_.get(); }
     TextField& makeText();
 

@@ -1,0 +1,498 @@
+#include "backend/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <numbers>
+#include <stdexcept>
+#include <thread>
+
+#include "stage/Stage.h"
+
+namespace backend {
+
+namespace {
+
+// Asked for after the field's own font, so text still shows, in a known face, where that one is
+// missing; fontconfig picks further fallbacks for characters neither has.
+constexpr const char* kFallbackFont = "DejaVu Sans";
+constexpr double kPi = std::numbers::pi;
+// Rows per band at least: thinner bands cost more in shapes drawn twice than they gain.
+constexpr int kMinBandRows = 48;
+// Antialiasing and rounding reach this far, in pixels, beyond a shape's exact box.
+constexpr double kBoundsMargin = 2;
+
+void setMatrix(cairo_t* cr, const stage::Transform& t, int bandTop) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx, t.ty - bandTop);
+    cairo_set_matrix(cr, &m);
+}
+
+void roundRectPath(cairo_t* cr, const stage::Rect& r, double radius) {
+    radius = std::min({radius, std::abs(r.width) / 2, std::abs(r.height) / 2});
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        return;
+    }
+    const double l = std::min(r.x, r.right()), t = std::min(r.y, r.bottom());
+    const double rr = std::max(r.x, r.right()), b = std::max(r.y, r.bottom());
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, rr - radius, t + radius, radius, -kPi / 2, 0);
+    cairo_arc(cr, rr - radius, b - radius, radius, 0, kPi / 2);
+    cairo_arc(cr, l + radius, b - radius, radius, kPi / 2, kPi);
+    cairo_arc(cr, l + radius, t + radius, radius, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+// The path is built in a unit circle's coordinates and kept in device space, so the stroke width
+// stays that of the clip.
+void ellipsePath(cairo_t* cr, const stage::Rect& r) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(cr, &saved);
+    cairo_translate(cr, r.x + r.width / 2, r.y + r.height / 2);
+    cairo_scale(cr, std::abs(r.width) / 2, std::abs(r.height) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_close_path(cr);
+    cairo_set_matrix(cr, &saved);
+}
+
+void shapePath(cairo_t* cr, const stage::Primitive& p) {
+    using Kind = stage::Primitive::Kind;
+    switch (p.kind) {
+        case Kind::Rect:
+            cairo_rectangle(cr, p.box.x, p.box.y, p.box.width, p.box.height);
+            break;
+        case Kind::RoundRect:
+            roundRectPath(cr, p.box, p.radius);
+            break;
+        case Kind::Ellipse:
+            ellipsePath(cr, p.box);
+            break;
+        case Kind::Path:
+            cairo_move_to(cr, p.points[0].x, p.points[0].y);
+            // A lone point is a dot: a zero-length line still gets its round caps.
+            if (p.points.size() == 1) cairo_line_to(cr, p.points[0].x, p.points[0].y);
+            for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
+            break;
+        case Kind::Image:
+            break;
+    }
+}
+
+void setSource(cairo_t* cr, const stage::Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+stage::Rect normalized(const stage::Rect& r) {
+    return {std::min(r.x, r.right()), std::min(r.y, r.bottom()), std::abs(r.width), std::abs(r.height)};
+}
+
+// `c` through the colour transform, its alpha times the clip's; empty when that leaves nothing
+// to see.
+std::optional<stage::Rgba> shown(const stage::Rgba& c, double alpha, const stage::ColorTransform& color) {
+    stage::Rgba out = color.apply(c);
+    out.a *= alpha;
+    if (!(out.a > 0)) return std::nullopt;
+    return out;
+}
+
+stage::Rect pointsBox(const std::vector<stage::Point>& pts) {
+    double l = pts.front().x, t = pts.front().y, r = l, b = t;
+    for (const stage::Point& p : pts) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return {l, t, r - l, b - t};
+}
+
+stage::Rect grow(const stage::Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+stage::Rect fromPango(const PangoRectangle& r) {
+    return {static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE,
+            static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE};
+}
+
+}  // namespace
+
+// Threads that wait for a frame and then take bands to draw until none is left; the calling
+// thread draws bands too.
+class Renderer::Workers {
+public:
+    explicit Workers(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this](std::stop_token stop) { loop(stop); });
+    }
+    unsigned size() const { return static_cast<unsigned>(threads_.size()); }
+
+    // Runs task(i) for every i in [0, n) and returns when all have run.
+    void run(int n, const std::function<void(int)>& task) {
+        std::unique_lock lock(mutex_);
+        task_ = &task;
+        jobs_ = n;
+        next_ = 0;
+        finished_ = 0;
+        ++generation_;
+        wake_.notify_all();
+        work(lock);
+        done_.wait(lock, [&] { return finished_ == jobs_; });
+        task_ = nullptr;
+    }
+
+private:
+    void loop(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        std::uint64_t seen = generation_;
+        while (wake_.wait(lock, stop, [&] { return generation_ != seen; })) {
+            seen = generation_;
+            work(lock);
+        }
+    }
+    void work(std::unique_lock<std::mutex>& lock) {
+        while (task_ && next_ < jobs_) {
+            const int job = next_++;
+            const auto* task = task_;
+            lock.unlock();
+            (*task)(job);
+            lock.lock();
+            if (++finished_ == jobs_) done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable_any done_;
+    const std::function<void(int)>* task_ = nullptr;
+    int jobs_ = 0, next_ = 0, finished_ = 0;
+    std::uint64_t generation_ = 0;
+    std::vector<std::jthread> threads_;  // last, so the threads stop and join before the rest goes
+};
+
+Renderer::Renderer(unsigned threads)
+    : fontMap_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(fontMap_.get())) {
+    // Unhinted metrics keep a layout the same in stage units at every target size, so one layout
+    // serves whatever scale the stage is drawn at; glyphs are still drawn at the target's
+    // resolution because cairo renders them through the current matrix.
+    FontOptionsPtr options(cairo_font_options_create());
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_.get(), options.get());
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    workers_ = std::make_unique<Workers>(threads - 1);
+}
+
+Renderer::~Renderer() = default;
+
+stage::Transform Renderer::fitStage(int width, int height) {
+    if (width <= 0 || height <= 0) return {0, 0, 0, 0};
+    const double s = std::min(width / stage::Stage::kWidth, height / stage::Stage::kHeight);
+    // Whole-pixel offsets keep the stage's edges, and everything aligned with them, sharp.
+    return {s, s, std::round((width - stage::Stage::kWidth * s) / 2),
+            std::round((height - stage::Stage::kHeight * s) / 2)};
+}
+
+stage::Point Renderer::pixelsToStage(stage::Point pixels) const {
+    const auto inverse = fit_.inverted();
+    return inverse ? inverse->apply(pixels) : pixels;
+}
+
+bool Renderer::render(const stage::Stage& stage, cairo_surface_t* target, bool force) {
+    if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS)
+        throw std::invalid_argument("Renderer::render: the target surface is null or broken");
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        throw std::invalid_argument("Renderer::render: the target is not an image surface");
+    const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    if (width <= 0 || height <= 0) return false;
+    if (!force && drawnStage_ == &stage && drawnRevision_ == stage.revision() && drawnWidth_ == width &&
+        drawnHeight_ == height)
+        return false;
+
+    fit_ = fitStage(width, height);
+    ++frames_;
+    items_.clear();
+    collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
+
+    // Each band is a surface over the target's own rows, so the threads share no cairo object.
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    const int threads = static_cast<int>(workers_->size()) + 1;
+    const int bands = std::clamp(height / kMinBandRows, 1, threads == 1 ? 1 : 2 * threads);
+    const int rows = (height + bands - 1) / bands;
+    workers_->run(bands, [&](int band) {
+        const int top = band * rows, bottom = std::min(height, top + rows);
+        if (top >= bottom) return;
+        SurfacePtr slice(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(top) * stride, format,
+                                                             width, bottom - top, stride));
+        drawBand(slice.get(), top, bottom);
+    });
+    cairo_surface_mark_dirty(target);
+
+    items_.clear();  // lets go of this frame's images
+    // Layouts of fields that were not drawn belong to clips gone or hidden.
+    std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
+    drawnStage_ = &stage;
+    drawnRevision_ = stage.revision();
+    drawnWidth_ = width;
+    drawnHeight_ = height;
+    return true;
+}
+
+// --- the display list, built on the calling thread ---
+
+void Renderer::collect(const stage::Clip& clip, const stage::Transform& parent, double parentAlpha,
+                       const stage::ColorTransform& parentColor, const stage::Clip* focus) {
+    if (!clip.visible()) return;
+    const double alpha = parentAlpha * std::clamp(clip.alpha(), 0.0, 1.0);
+    if (!(alpha > 0)) return;
+    const stage::Transform toPixels = parent.after(clip.transform());
+    if (toPixels.singular()) return;
+    const stage::ColorTransform color = parentColor.after(clip.colorTransform());
+
+    collectGraphics(clip, toPixels, alpha, color);
+    if (const stage::TextField* text = clip.text()) collectText(clip, *text, toPixels, alpha, color, focus == &clip);
+    for (const auto& child : clip.children()) collect(*child, toPixels, alpha, color, focus);
+}
+
+Renderer::Item& Renderer::push(Item::Kind kind, const stage::Transform& toPixels, const stage::Rect& local) {
+    Item& item = items_.emplace_back();
+    item.kind = kind;
+    item.toPixels = toPixels;
+    const stage::Rect pixels = toPixels.apply(local);
+    item.top = pixels.y - kBoundsMargin;
+    item.bottom = pixels.bottom() + kBoundsMargin;
+    return item;
+}
+
+void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& toPixels, double alpha,
+                               const stage::ColorTransform& color) {
+    const std::filesystem::path& appDir = clip.stage().appDir();
+    for (const stage::Primitive& p : clip.graphics().primitives()) {
+        using Kind = stage::Primitive::Kind;
+        if (p.kind == Kind::Image) {
+            if (p.box.width <= 0 || p.box.height <= 0 || p.image.empty()) continue;
+            cairo_surface_t* image = images_.get((appDir / p.image).string(), color);
+            if (!image) continue;
+            Item& item = push(Item::Kind::Image, toPixels, p.box);
+            item.shape = &p;
+            item.image.reset(cairo_surface_reference(image));
+            item.alpha = alpha;
+            continue;
+        }
+        if (p.kind == Kind::Path ? p.points.empty()
+                                 : (p.kind == Kind::Ellipse && (p.box.width == 0 || p.box.height == 0)))
+            continue;
+        auto fill = p.fill ? shown(p.fill->color, alpha, color) : std::nullopt;
+        auto stroke = p.stroke && p.stroke->width > 0 ? shown(p.stroke->color, alpha, color) : std::nullopt;
+        if (!fill && !stroke) continue;
+        const stage::Rect box = p.kind == Kind::Path ? pointsBox(p.points) : p.box;
+        Item& item = push(Item::Kind::Shape, toPixels, stroke ? grow(box, p.stroke->width / 2) : box);
+        item.shape = &p;
+        item.fill = fill;
+        item.stroke = stroke;
+    }
+}
+
+void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text, const stage::Transform& toPixels,
+                           double alpha, const stage::ColorTransform& color, bool focused) {
+    if (!(text.format().size > 0)) return;
+    const auto ink = shown(stage::rgb(text.format().color), alpha, color);
+    if (!ink) return;
+    const Layout& l = layoutFor(clip, text);
+    std::optional<stage::Rect> caret;
+    if (focused && text.input()) {
+        PangoRectangle pos;
+        const int end = static_cast<int>(std::strlen(pango_layout_get_text(l.layout.get())));
+        pango_layout_get_cursor_pos(l.layout.get(), end, &pos, nullptr);
+        const stage::Rect at = fromPango(pos);
+        caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, text.format().size / 16), at.height};
+    }
+    Item& item = push(Item::Kind::Text, toPixels, caret ? l.extent.united(*caret) : l.extent);
+    item.text = &l;
+    item.color = *ink;
+    item.caret = caret;
+}
+
+Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::TextField& text) {
+    Layout& l = layouts_[&clip];
+    l.frame = frames_;
+    if (l.layout && !l.clip.expired() && l.revision == text.revision()) return l;
+
+    l.clip = clip.weak_from_this();
+    l.revision = text.revision();
+    l.layout.reset(pango_layout_new(context_.get()));
+    PangoLayout* layout = l.layout.get();
+    const stage::TextFormat& format = text.format();
+
+    FontDescriptionPtr font(pango_font_description_new());
+    const std::string family = format.font.empty() ? kFallbackFont : format.font + "," + kFallbackFont;
+    pango_font_description_set_family(font.get(), family.c_str());
+    pango_font_description_set_absolute_size(font.get(), format.size * PANGO_SCALE);
+    pango_font_description_set_weight(font.get(), format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, font.get());
+
+    // Pango takes UTF-8 only; broken bytes show as replacement characters.
+    const std::string& s = text.text();
+    if (g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) {
+        pango_layout_set_text(layout, s.data(), static_cast<int>(s.size()));
+    } else {
+        std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(s.data(), static_cast<gssize>(s.size())),
+                                                        &g_free);
+        pango_layout_set_text(layout, valid.get(), -1);
+    }
+
+    pango_layout_set_alignment(layout, format.align == stage::TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                       : format.align == stage::TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                                 : PANGO_ALIGN_LEFT);
+    if (text.multiline()) {
+        pango_layout_set_width(layout, static_cast<int>(text.width() * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoRectangle inkBox, logicalBox;
+    pango_layout_get_extents(layout, &inkBox, &logicalBox);
+    const stage::Rect logical = fromPango(logicalBox);
+    // Without a width nothing wraps, and the line is placed in the box by hand.
+    l.offsetX = 0;
+    if (!text.multiline()) {
+        if (format.align == stage::TextAlign::Center)
+            l.offsetX = (text.width() - logical.width) / 2 - logical.x;
+        else if (format.align == stage::TextAlign::Right)
+            l.offsetX = text.width() - logical.width - logical.x;
+    }
+    l.extent = fromPango(inkBox).united(logical);
+    l.extent.x += l.offsetX;
+
+    l.runs.clear();
+    LayoutIterPtr iter(pango_layout_get_iter(layout));
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+        if (!run) continue;  // the end of a line
+        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        if (!scaled) continue;
+        PangoRectangle runBox;
+        pango_layout_iter_get_run_extents(iter.get(), nullptr, &runBox);
+        const int baseline = pango_layout_iter_get_baseline(iter.get());
+        GlyphRun out;
+        out.font.reset(cairo_scaled_font_reference(scaled));
+        int x = runBox.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+            // Empty glyphs and those of characters no font has draw nothing.
+            if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+                out.glyphs.push_back({g.glyph, l.offsetX + static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
+                                      static_cast<double>(baseline + g.geometry.y_offset) / PANGO_SCALE});
+            x += g.geometry.width;
+        }
+        if (!out.glyphs.empty()) l.runs.push_back(std::move(out));
+    } while (pango_layout_iter_next_run(iter.get()));
+    return l;
+}
+
+// --- drawing, one band per thread ---
+
+// A filled rectangle or rounded rectangle with an opaque fill and an opaque outline, drawn as two
+// fills: the outline's outer edge in the outline's colour, then its inner edge in the fill's.
+// With round joins those edges are rounded rectangles themselves, so the pixels are those of a
+// fill and a stroke, and cairo fills several times faster than it strokes.
+bool Renderer::drawOpaqueFramedBox(cairo_t* cr, const Item& item) {
+    const stage::Primitive& p = *item.shape;
+    using Kind = stage::Primitive::Kind;
+    if ((p.kind != Kind::Rect && p.kind != Kind::RoundRect) || !item.fill || !item.stroke || item.fill->a < 1 ||
+        item.stroke->a < 1)
+        return false;
+    const stage::Rect box = normalized(p.box);
+    const double half = p.stroke->width / 2;
+    const double radius = p.kind == Kind::RoundRect ? std::min({p.radius, box.width / 2, box.height / 2}) : 0;
+    setSource(cr, *item.stroke);
+    roundRectPath(cr, grow(box, half), radius + half);
+    cairo_fill(cr);
+    const stage::Rect inner = grow(box, -half);
+    if (inner.width > 0 && inner.height > 0) {
+        setSource(cr, *item.fill);
+        roundRectPath(cr, inner, std::max(0.0, radius - half));
+        cairo_fill(cr);
+    }
+    return true;
+}
+
+void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
+    CairoPtr owner(cairo_create(band));
+    cairo_t* cr = owner.get();
+
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    // Nothing drawn off the stage reaches the bars. The clip is kept to whole pixels because
+    // cairo clips to a pixel-aligned box without a mask.
+    const double left = std::round(fit_.tx), right = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
+    const double stageTop = std::round(fit_.ty), stageBottom = std::round(fit_.ty + stage::Stage::kHeight * fit_.sy);
+    cairo_rectangle(cr, left, stageTop - top, right - left, stageBottom - stageTop);
+    cairo_clip(cr);
+    setSource(cr, stage::rgb(kStageColor));
+    cairo_paint(cr);
+
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Curves flattened to within a quarter pixel look the same and cost less to fill.
+    cairo_set_tolerance(cr, 0.25);
+    for (const Item& item : items_) {
+        if (item.bottom < top || item.top > bottom) continue;
+        setMatrix(cr, item.toPixels, top);
+        switch (item.kind) {
+            case Item::Kind::Shape:
+                if (drawOpaqueFramedBox(cr, item)) break;
+                shapePath(cr, *item.shape);
+                // cairo closes open subpaths for filling only, so a path's line stays open.
+                if (item.fill) {
+                    setSource(cr, *item.fill);
+                    cairo_fill_preserve(cr);
+                }
+                if (item.stroke) {
+                    setSource(cr, *item.stroke);
+                    cairo_set_line_width(cr, item.shape->stroke->width);
+                    cairo_stroke_preserve(cr);
+                }
+                cairo_new_path(cr);
+                break;
+            case Item::Kind::Image: {
+                const stage::Rect& box = item.shape->box;
+                const int iw = cairo_image_surface_get_width(item.image.get());
+                const int ih = cairo_image_surface_get_height(item.image.get());
+                cairo_save(cr);
+                cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+                cairo_clip(cr);
+                cairo_translate(cr, box.x, box.y);
+                cairo_scale(cr, box.width / iw, box.height / ih);
+                cairo_set_source_surface(cr, item.image.get(), 0, 0);
+                // Edge pixels repeat outwards so a scaled picture does not fade at its border.
+                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+                cairo_paint_with_alpha(cr, item.alpha);
+                cairo_restore(cr);
+                break;
+            }
+            case Item::Kind::Text:
+                setSource(cr, item.color);
+                for (const GlyphRun& run : item.text->runs) {
+                    cairo_set_scaled_font(cr, run.font.get());
+                    cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+                }
+                if (item.caret) {
+                    cairo_rectangle(cr, item.caret->x, item.caret->y, item.caret->width, item.caret->height);
+                    cairo_fill(cr);
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,42 @@
+// The sound output: SDL's default audio device fed from the mixer, playing MP3 files decoded by
+// mpg123. Where no audio device opens it still opens and decodes files, but has no output.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "backend/Mixer.h"
+#include "stage/Audio.h"
+
+namespace backend {
+
+class SdlAudioDevice final : public stage::AudioDevice {
+public:
+    // Starts SDL's audio subsystem (only that) and opens the default output, float stereo at
+    // 44100 Hz or whatever rate the device prefers, in buffers of 512 frames.
+    SdlAudioDevice();
+    // Stops every voice, closes the output and quits the audio subsystem.
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    bool hasOutput() const override { return device_ != 0; }
+    std::shared_ptr<stage::AudioSource> open(const std::filesystem::path& file) override;
+    stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override;
+    double positionMs(stage::VoiceId voice) const override;
+    bool finished(stage::VoiceId voice) const override;
+    void stop(stage::VoiceId voice) override;
+
+    // For benchmarks that measure how soon a voice starts.
+    const Mixer& mixer() const { return *mixer_; }
+
+private:
+    static void fill(void* self, std::uint8_t* stream, int bytes);
+
+    bool audioStarted_ = false;
+    std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 without output
+    std::unique_ptr<Mixer> mixer_;
+};
+
+}  // namespace backend
