@@ -1,15 +1,16 @@
-// Starts the course: the window, sound and system services, then the first module.
+// Starts the course: the window, sound and system services, then the main movie.
 #include <exception>
 #include <iostream>
 
 #include "backend/Course.h"
-#include "shell/DemoScreen.h"
+#include "shell/ModuleTree.h"
+#include "shell/Shell.h"
 
 int main() {
     try {
         backend::Course course(backend::executableFolder());
-        shell::registerDemo(course.stage().classes());
-        if (!course.open(shell::DemoScreen::kModule)) {
+        shell::registerShell(course.stage().classes());
+        if (!course.open(std::string(shell::kMainModule))) {
             std::cerr << "english-course: the course files are missing; build them with scripts/run.sh\n";
             return 1;
         }

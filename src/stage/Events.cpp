@@ -45,6 +45,11 @@ bool EventDispatcher::hasListener(EventType type) const {
                        [&](const auto& l) { return !l->removed && l->type == type && !ownerGone(*l); });
 }
 
+std::size_t EventDispatcher::listenerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->removed && !ownerGone(*l); }));
+}
+
 void EventDispatcher::notify(Event& event) {
     std::vector<std::shared_ptr<Listener>> now;
     for (const auto& l : listeners_)

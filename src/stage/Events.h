@@ -62,6 +62,8 @@ public:
     // Whether a handler of that name is registered for the type, whoever owns it.
     bool hasListener(EventType type, std::string_view name) const;
     bool hasListener(EventType type) const;
+    // Listeners registered and still live, of every type.
+    std::size_t listenerCount() const;
 
     // Runs the listeners of this dispatcher for the event, in the order they were added. Listeners
     // added while it runs wait for the next event; listeners removed while it runs do not run.

@@ -364,6 +364,11 @@ bool Tweens::tweening(const Clip& clip) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.key == &clip && alive(t.clip); });
 }
 
+std::size_t Tweens::count() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return alive(t.clip); }));
+}
+
 std::size_t Tweens::pendingCalls() const {
     return static_cast<std::size_t>(
         std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return alive(c.owner); }));

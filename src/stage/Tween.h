@@ -42,6 +42,8 @@ public:
     // Forgets the tweens and calls of clips that are gone or whose module is unloaded.
     void dropDead();
     bool tweening(const Clip& clip) const;
+    // Tweens still running or waiting for their delay.
+    std::size_t count() const;
     std::size_t pendingCalls() const;
 
 private:

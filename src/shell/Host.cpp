@@ -1,0 +1,114 @@
+#include "shell/Host.h"
+
+#include "shell/ModuleTree.h"
+#include "shell/U1menu.h"
+#include "stage/Stage.h"
+
+namespace shell {
+
+namespace {
+void makeButton(stage::Clip& button) {
+    button.setMouseChildren(false);
+    button.setHandCursor(true);
+}
+}  // namespace
+
+void Host::onFrame(int frame) {
+    if (frame != 1) return;
+    clip().stop();
+    ii = 1;
+    setData();
+}
+
+void Host::wireTabs() {
+    for (int i = 0; i < TabNum; ++i)
+        if (stage::Clip* tab = clip().child("btnTab" + std::to_string(i))) {
+            listen(*tab, stage::EventType::Click, "onTabNvagation", [this](stage::Event& e) { onTabNvagation(e); });
+            makeButton(*tab);
+        }
+    if (stage::Clip* first = clip().child("btnTab0")) first->gotoAndStop(2);
+}
+
+void Host::start() {
+    // The menu clip is three levels up: this module's root, the menu's loader, the menu.
+    stage::Clip* root = clip().parent();
+    stage::Clip* menuLoader = root ? root->parent() : nullptr;
+    myParent = menuLoader ? menuLoader->parent() : nullptr;
+    loadTab(0);
+    if (stage::Clip* back = clip().child("returnBtn")) {
+        listen(*back, stage::EventType::Click, "onReturnToMenu", [this](stage::Event& e) { onReturnToMenu(e); });
+        makeButton(*back);
+    }
+}
+
+void Host::loadTab(int index) {
+    if (loader) {
+        loader->unloadAndStop();
+        clip().removeChild(*loader);
+        loader.reset();
+    }
+    loader = stage().makeLoader(clip());
+    clip().addChild(loader);
+    loader->setName("loader");
+    if (index >= 0 && index < static_cast<int>(TabtitlePath.size())) loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
+}
+
+void Host::onTabNvagation(stage::Event& e) {
+    currentClicked = e.currentTarget;
+    const int index = indexAfter(e.currentTarget->name(), 6);
+    if (index < 0) return;
+    currentClickedNum = index;
+    for (int i = 0; i < TabNum; ++i)
+        if (stage::Clip* tab = clip().child("btnTab" + std::to_string(i))) tab->gotoAndStop(1);
+    e.currentTarget->gotoAndStop(2);
+    loadTab(index);
+}
+
+void Host::onReturnToMenu(stage::Event&) {
+    auto* menu = myParent ? myParent->script<U1menu>() : nullptr;
+    if (!menu || !menu->loader) return;
+    // The menu's loader holds this host: unloading it ends the host and all it shows and plays.
+    const std::shared_ptr<stage::Loader> hostLoader = menu->loader;
+    stage::Clip& menuClip = *myParent;
+    hostLoader->unloadAndStop();
+    menuClip.removeChild(*hostLoader);
+    menu->loader.reset();
+    menuClip.gotoAndStop(1);
+}
+
+void mainUnitTab_1::setData() {
+    TabNum = 5;
+    TabtitlePath.clear();
+    unitTitle.assign(1, "");
+    unitTitle.insert(unitTitle.end(), kUnitTitles.begin(), kUnitTitles.end());
+}
+
+void mainUnitTab_1::init() {
+    TabtitlePath.clear();
+    for (std::string_view section : kSections) TabtitlePath.push_back(unitSectionPath(ii, section));
+    if (ii >= 1 && ii < static_cast<int>(unitTitle.size())) {
+        if (stage::Clip* title = clip().find("unitText/txt1"); title && title->text())
+            title->text()->setText(unitTitle[static_cast<std::size_t>(ii)]);
+        if (stage::Clip* number = clip().find("unitText/txt0"); number && number->text())
+            number->text()->setText(std::to_string(ii));
+    }
+    wireTabs();
+    start();
+}
+
+void Story::setData() {
+    TabNum = 5;
+    TabtitlePath.clear();
+    for (int s = 1; s <= kStories; ++s) TabtitlePath.push_back(storyPath(s));
+}
+
+void Story::init() {
+    wireTabs();
+    start();
+}
+
+void Song::setData() { TabtitlePath = {std::string(kDictionaryBook)}; }
+
+void Song::init() { start(); }
+
+}  // namespace shell

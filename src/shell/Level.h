@@ -1,0 +1,22 @@
+// A level of the load chain (intro, unit menu, hosts): the level above hands over by calling
+// `init` on a named clip of the module it loaded.
+#pragma once
+
+#include "stage/Script.h"
+
+namespace shell {
+
+class Level : public stage::Script {
+public:
+    virtual void init() = 0;
+};
+
+// The `init` of the level script on `clip`, if it has one; how every hand-over is made.
+inline void handOver(stage::Clip* clip) {
+    if (auto* level = clip ? clip->script<Level>() : nullptr) level->init();
+}
+
+// The number after `prefix` in an instance name ("btnUnit12" -> 12); -1 when there is none.
+int indexAfter(const std::string& name, std::size_t prefixLength);
+
+}  // namespace shell

@@ -1,0 +1,96 @@
+#include "shell/MainIntro.h"
+
+#include "shell/ModuleTree.h"
+#include "stage/Stage.h"
+
+namespace shell {
+
+namespace {
+// Clicks go to the button itself, not to its label or face, and the hand shows over it.
+void makeButton(stage::Clip& button) {
+    button.setMouseChildren(false);
+    button.setHandCursor(true);
+}
+}  // namespace
+
+void MainIntro::onFrame(int frame) {
+    if (frame == 2) {
+        clip().stop();
+        if (loader) loader->load(std::string(kMenuModule));
+        return;
+    }
+    if (frame != 1) return;
+    clip().stop();
+    intro_image = clip().child("intro_image");
+    introTitle = clip().child("introTitle");
+    skip_btn = clip().child("skip_btn");
+    countact_mc = clip().child("countact_mc");
+    if (introTitle) introTitle->setScaleY(0);
+    if (skip_btn) skip_btn->setScale(0);
+    init();
+}
+
+void MainIntro::init() {
+    if (countact_mc) {
+        if (stage::Clip* web = countact_mc->child("website_mc")) {
+            listen(*web, stage::EventType::Click, "gotoWeb", [this](stage::Event& e) { gotoWeb(e); });
+            makeButton(*web);
+        }
+        if (stage::Clip* about = countact_mc->child("aboutus_mc")) {
+            listen(*about, stage::EventType::Click, "gotoAbout", [this](stage::Event& e) { gotoAbout(e); });
+            makeButton(*about);
+        }
+    }
+    if (skip_btn) {
+        listen(*skip_btn, stage::EventType::Click, "onSkipClicked", [this](stage::Event& e) { onSkipClicked(e); });
+        makeButton(*skip_btn);
+    }
+    img_();
+    if (loader) {
+        loader->unloadAndStop();
+        clip().removeChild(*loader);
+        loader.reset();
+    }
+    loader = stage().makeLoader(clip());
+    clip().addChild(loader);
+    loader->setName("loader");
+}
+
+void MainIntro::img_() {
+    if (intro_image)
+        stage().tweens().add(*intro_image, {.scaleY = 1.0}, 1.5, "easeOutElastic", {.overshoot = 5000.0});
+    stage().tweens().delayedCall(clip(), kTitleDelay, [this] { title_(); });
+}
+
+void MainIntro::title_() {
+    if (introTitle) stage().tweens().add(*introTitle, {.scaleY = 1.0}, 1.4, "easeOutElastic");
+    stage().tweens().delayedCall(clip(), kStepDelay, [this] { btn_(); });
+}
+
+void MainIntro::btn_() {
+    if (skip_btn) stage().tweens().add(*skip_btn, {.scaleX = 1.0, .scaleY = 1.0}, 1.5, "easeOutElastic");
+    stage().tweens().delayedCall(clip(), kStepDelay, [this] { countact_(); });
+}
+
+void MainIntro::countact_() {
+    if (countact_mc) stage().tweens().add(*countact_mc, {.alpha = 1.0}, 2, "easeIN");
+}
+
+void MainIntro::onSkipClicked(stage::Event&) {
+    if (loader) listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+    clip().gotoAndStop(2);
+}
+
+void MainIntro::mediaLoaded(stage::Event&) {
+    if (loader && loader->content()) handOver(loader->content()->child("mainMenu_mc"));
+}
+
+void MainIntro::gotoWeb(stage::Event&) {
+    URL_ = std::string(kPublisherWebsite);
+    URLReq = URL_;
+    stage().system().openLink(URLReq, "_blank");
+}
+
+void MainIntro::gotoAbout(stage::Event&) { stage().system().openLink(std::string(kPublisherMail), ""); }
+
+}  // namespace shell

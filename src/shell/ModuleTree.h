@@ -1,0 +1,50 @@
+// Where the course's modules lie and what the unit menu and the tab bars call them: the one
+// source that the screens and the content builder share.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr std::string_view kMainModule = "main";
+inline constexpr std::string_view kIntroModule = "intro";
+inline constexpr std::string_view kMenuModule = "menu";
+inline constexpr std::string_view kUnitTabModule = "unitTab";
+inline constexpr std::string_view kStoryTabModule = "story";
+inline constexpr std::string_view kDictionaryHostModule = "dictionary";
+inline constexpr std::string_view kDictionaryBook = "contents/mainScenes/dictionary/dictionary";
+
+inline constexpr int kUnits = 10;
+inline constexpr int kStories = 5;
+
+// The sections of a unit in tab order.
+inline constexpr std::array<std::string_view, 5> kSections = {"poster", "practice", "activities", "review", "workbook"};
+
+// Unit titles, units 1 to 10. Three take the right single quotation mark, two the plain apostrophe.
+inline constexpr std::array<std::string_view, kUnits> kUnitTitles = {
+    "At the Basketball Game",
+    "Summer Vacation",
+    "Lala Goes Shopping",
+    "My E-Friend",
+    "At Sami's House!",
+    "Let\u2019s Run!",
+    "That's My School",
+    "At Our Grandparents\u2019 Farm",
+    "Where\u2019s Dad?",
+    "What Shall We Do on the Weekend?",
+};
+
+// "contents/mainScenes/units/unit3/review": the unit number in decimal, no leading zero.
+inline std::string unitSectionPath(int unit, std::string_view section) {
+    return "contents/mainScenes/units/unit" + std::to_string(unit) + "/" + std::string(section);
+}
+
+inline std::string storyPath(int story) { return "contents/mainScenes/story/story" + std::to_string(story); }
+
+// The publisher's addresses, opened from the intro screen.
+inline constexpr std::string_view kPublisherWebsite = "https://www.example.com/english-course";
+inline constexpr std::string_view kPublisherMail = "mailto:contact@example.com";
+
+}  // namespace shell

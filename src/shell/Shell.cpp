@@ -1,0 +1,41 @@
+#include "shell/Shell.h"
+
+#include "shell/Host.h"
+#include "shell/MainIntro.h"
+#include "shell/MainMovie.h"
+#include "shell/ModuleTree.h"
+#include "shell/Navigator.h"
+#include "shell/U1menu.h"
+#include "shell/mainScene_1.h"
+
+namespace shell {
+
+namespace {
+// Workbook modules hold many exercise pages and no sounds of their own: the plain form fits.
+NavigatorForm formOf(std::string_view section) {
+    if (section == "practice") return NavigatorForm::Practice;
+    if (section == "review") return NavigatorForm::Review;
+    return NavigatorForm::Plain;
+}
+}  // namespace
+
+void registerShell(stage::ClassRegistry& classes) {
+    classes.add<MainMovie>(std::string(kMainModule), "MainMovie");
+    classes.add<mainScene_1>(std::string(kMainModule), "mainScene_1");
+    classes.add<MainIntro>(std::string(kIntroModule), "MainIntro");
+    classes.add<U1menu>(std::string(kMenuModule), "U1menu");
+    classes.add<mainUnitTab_1>(std::string(kUnitTabModule), "mainUnitTab_1");
+    classes.add<Story>(std::string(kStoryTabModule), "Story");
+    classes.add<Song>(std::string(kDictionaryHostModule), "Song");
+    classes.add<container_mc_1>(std::string(kDictionaryBook), "container_mc_1");
+    for (int unit = 1; unit <= kUnits; ++unit)
+        for (std::string_view section : kSections) {
+            if (section == "poster") continue;  // one page, shown on the module's root
+            const std::string path = unitSectionPath(unit, section);
+            const NavigatorForm form = formOf(section);
+            classes.add<ModuleRoot>(path, "ModuleRoot");
+            classes.add(path, "Main", [form] { return std::make_unique<Main>(form); });
+        }
+}
+
+}  // namespace shell

@@ -1,0 +1,85 @@
+#include "shell/U1menu.h"
+
+#include "shell/ModuleTree.h"
+#include "shell/Host.h"
+#include "stage/Stage.h"
+
+namespace shell {
+
+void U1menu::onFrame(int frame) {
+    if (frame == 2) {
+        clip().stop();
+        // The host to load, by the button clicked; the last button leaves the course.
+        if (!loader) return;
+        if (currentClickedNum < kUnits) loader->load(std::string(kUnitTabModule));
+        else if (currentClickedNum == kUnits) loader->load(std::string(kStoryTabModule));
+        else if (currentClickedNum == kUnits + 1) loader->load(std::string(kDictionaryHostModule));
+        else stage().system().quit();
+        return;
+    }
+    if (frame != 1) return;
+    clip().stop();
+    counter = 1;
+    unitNum = 13;
+    currentUnit = 0;
+    unitTitle.assign(kUnitTitles.begin(), kUnitTitles.end());
+    init();
+}
+
+void U1menu::init() {
+    for (std::size_t i = 0; i < unitTitle.size(); ++i)
+        if (stage::Clip* title = clip().find("btnUnit" + std::to_string(i) + "/unitTxt"); title && title->text())
+            title->text()->setText(unitTitle[i]);
+    for (int i = 0; i < unitNum; ++i) {
+        stage::Clip* button = clip().child("btnUnit" + std::to_string(i));
+        if (button) {
+            listen(*button, stage::EventType::Click, "onUnitNvagation", [this](stage::Event& e) { onUnitNvagation(e); });
+            listen(*button, stage::EventType::RollOver, "over", [this](stage::Event& e) { over(e); });
+            listen(*button, stage::EventType::RollOut, "out", [this](stage::Event& e) { out(e); });
+            button->setMouseChildren(false);
+            button->setHandCursor(true);
+            if (stage::Clip* number = button->child("txt"); number && number->text() && counter < 11)
+                number->text()->setText(std::to_string(counter));
+        }
+        ++counter;
+    }
+    if (loader) {
+        loader->unloadAndStop();
+        clip().removeChild(*loader);
+        loader.reset();
+    }
+    loader = stage().makeLoader(clip());
+    clip().addChild(loader);
+    loader->setName("loader");
+}
+
+void U1menu::over(stage::Event& e) {
+    currentClicked = e.currentTarget;
+    stage().tweens().add(*e.currentTarget, {.scaleX = 1.1, .scaleY = 1.1}, 1, "easeoutelastic");
+}
+
+void U1menu::out(stage::Event& e) {
+    currentClicked = e.currentTarget;
+    stage().tweens().add(*e.currentTarget, {.scaleX = 1.0, .scaleY = 1.0}, 0.5, "easeoutelastic");
+}
+
+void U1menu::onUnitNvagation(stage::Event& e) {
+    currentClicked = e.currentTarget;
+    const int index = indexAfter(e.currentTarget->name(), 7);
+    if (index < 0) return;
+    currentUnit = index + 1;
+    currentClickedNum = index;
+    if (loader) listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& ev) { mediaLoaded(ev); });
+    clip().gotoAndStop(2);
+}
+
+void U1menu::mediaLoaded(stage::Event&) {
+    if (!loader || !loader->content()) return;
+    stage::Clip* host = loader->content()->child("mainTab_mc");
+    if (auto* bar = host ? host->script<Host>() : nullptr) {
+        bar->ii = currentUnit;
+        bar->init();
+    }
+}
+
+}  // namespace shell

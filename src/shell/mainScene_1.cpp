@@ -1,0 +1,54 @@
+#include "shell/mainScene_1.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "shell/Level.h"
+#include "shell/ModuleTree.h"
+#include "stage/Stage.h"
+
+namespace shell {
+
+namespace {
+stage::ClipPtr childPtr(stage::Clip& parent, std::string_view name) {
+    stage::Clip* c = parent.child(name);
+    return c ? c->shared_from_this() : nullptr;
+}
+}  // namespace
+
+void mainScene_1::onFrame(int frame) {
+    if (frame != 1) return;
+    clip().stop();
+    loadingTxt = childPtr(clip(), "loadingTxt");
+    preloader = childPtr(clip(), "preloader");
+    init();
+}
+
+void mainScene_1::init() {
+    // Not yet a child: the intro stays hidden while it loads.
+    loader = stage().makeLoader(clip());
+    listen(*loader, stage::EventType::Progress, "loaderProgress", [this](stage::Event& e) { loaderProgress(e); });
+    listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+    loader->load(std::string(kIntroModule));
+}
+
+void mainScene_1::loaderProgress(stage::Event& e) {
+    const double ratio = e.bytesTotal == 0 ? 0 : static_cast<double>(e.bytesLoaded) / static_cast<double>(e.bytesTotal);
+    const auto percent = static_cast<std::int32_t>(std::floor(ratio * 100));
+    // Frames run from 1: a percent of 0 shows the indicator's first frame.
+    if (preloader) preloader->gotoAndStop(percent);
+    if (loadingTxt && loadingTxt->text()) loadingTxt->text()->setText(std::to_string(percent) + "%");
+}
+
+void mainScene_1::mediaLoaded(stage::Event&) {
+    unlisten(*loader, stage::EventType::Progress, "loaderProgress");
+    if (loadingTxt) clip().removeChild(*loadingTxt);
+    if (preloader) clip().removeChild(*preloader);
+    loadingTxt.reset();
+    preloader.reset();
+    clip().addChild(loader);
+    loader->setName("loader");
+    if (stage::Clip* root = loader->content()) handOver(root->child("mainIntro_mc"));
+}
+
+}  // namespace shell
