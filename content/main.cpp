@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "DemoContent.h"
 #include "ModuleWriter.h"
+#include "SectionContent.h"
+#include "ShellContent.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     try {
         const std::filesystem::path appDir = argv[1];
         content::Recordings recordings;
-        content::writeDemo(appDir, recordings);
+        content::writeShell(appDir);
+        content::writeSections(appDir, recordings);
         recordings.write(appDir);
     } catch (const std::exception& e) {
         std::cerr << "content_builder: " << e.what() << "\n";

@@ -25,6 +25,8 @@ void Host::wireTabs() {
         if (stage::Clip* tab = clip().child("btnTab" + std::to_string(i))) {
             listen(*tab, stage::EventType::Click, "onTabNvagation", [this](stage::Event& e) { onTabNvagation(e); });
             makeButton(*tab);
+            // A tab's two frames are its looks, not an animation: it stands unmarked until chosen.
+            tab->gotoAndStop(1);
         }
     if (stage::Clip* first = clip().child("btnTab0")) first->gotoAndStop(2);
 }

@@ -1,57 +1,73 @@
-// The real program's loop with SDL's dummy video and audio drivers: it opens the demonstration
-// module, takes a click through SDL's event queue, draws only when something changed and ends
-// cleanly when the window closes.
+// The real program's loop with SDL's dummy video and audio drivers: from the preloader through the
+// intro to the unit menu by clicks through SDL's event queue, drawing only when something
+// changed, and out through the menu's exit button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "backend/Course.h"
-#include "shell/DemoScreen.h"
+#include "shell/ModuleTree.h"
+#include "shell/Shell.h"
 #include "support/Harness.h"
 
 namespace {
 
-void pushButton(Uint32 type, stage::Point px) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(px.x);
-    e.button.y = static_cast<int>(px.y);
-    SDL_PushEvent(&e);
+void pushClick(backend::Course& course, stage::Clip& clip) {
+    const auto box = clip.bounds(course.stage());
+    ASSERT_TRUE(box);
+    const stage::Point px =
+        course.renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<int>(px.x);
+        e.button.y = static_cast<int>(px.y);
+        SDL_PushEvent(&e);
+    }
 }
 
-TEST(CourseSmoke, ClicksTheDemoButtonThroughSdlAndEndsCleanly) {
+// Runs the loop until `path` leads to a clip, for at most `seconds` of real time.
+stage::Clip* stepUntil(backend::Course& course, std::string_view path, double seconds) {
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (SDL_GetTicks64() < until) {
+        if (stage::Clip* c = course.stage().childAt(0)->find(path)) return c;
+        if (!course.step()) return nullptr;
+    }
+    return course.stage().childAt(0)->find(path);
+}
+
+TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend::Course course(support::courseAppDir());
-    shell::registerDemo(course.stage().classes());
-    ASSERT_TRUE(course.open(shell::DemoScreen::kModule));
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(course.step());
+    shell::registerShell(course.stage().classes());
+    ASSERT_TRUE(course.open(std::string(shell::kMainModule)));
+
+    stage::Clip* skip = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/skip_btn", 5);
+    ASSERT_NE(skip, nullptr);
+    // The start button springs into view during the intro; wait until it is full size.
+    const Uint64 until = SDL_GetTicks64() + 6000;
+    while (SDL_GetTicks64() < until && skip->scaleX() < 0.999) ASSERT_TRUE(course.step());
+    ASSERT_GE(skip->scaleX(), 0.999);
     EXPECT_GE(course.framesDrawn(), 1u);
 
-    stage::Clip* root = course.stage().childAt(0);
-    ASSERT_NE(root, nullptr);
-    stage::Clip& button = *root->child("play_btn");
-    const auto box = button.bounds(course.stage());
-    ASSERT_TRUE(box);
-    const stage::Point px = course.renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
-    pushButton(SDL_MOUSEBUTTONDOWN, px);
-    pushButton(SDL_MOUSEBUTTONUP, px);
-    ASSERT_TRUE(course.step());
-    EXPECT_EQ(root->currentFrame(), 2);
+    pushClick(course, *skip);
+    stage::Clip* exit = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/btnUnit12", 5);
+    ASSERT_NE(exit, nullptr);
 
-    // Once the star's tween has ended, nothing changes and nothing is drawn.
-    const Uint64 until = SDL_GetTicks64() + 1300;
-    while (SDL_GetTicks64() < until) ASSERT_TRUE(course.step());
+    // Once everything has settled, nothing changes and nothing is drawn.
+    const Uint64 settle = SDL_GetTicks64() + 4500;
+    while (SDL_GetTicks64() < settle) ASSERT_TRUE(course.step());
     const auto drawn = course.framesDrawn();
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(course.step());
     EXPECT_EQ(course.framesDrawn(), drawn);
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-    EXPECT_FALSE(course.step());
+    pushClick(course, *exit);
+    bool running = true;
+    for (int i = 0; i < 10 && running; ++i) running = course.step();
+    EXPECT_FALSE(running);
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+// Start-up of the course in fresh processes, as the program does it: process start to the first drawn
+// frame of the main movie, then idle draws, the hand-over of a frame to the screen and peak memory.
+// Needs an X server (xvfb-run); sound goes to SDL's dummy driver unless SDL_AUDIODRIVER names another.
+#include <SDL.h>
+#include <cairo.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend/Course.h"
+#include "shell/ModuleTree.h"
+#include "shell/Shell.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 10;
+constexpr int kFrames = 30;         // forced frames timed per run
+constexpr double kIdleSeconds = 1;  // how long an unchanged page is watched for draws
+constexpr double kPlaySeconds = 2;  // the practice page's opening recording, played out
+
+// CLOCK_MONOTONIC is one clock for every process, so a launcher's reading and its child's compare.
+double nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The peak resident memory of this process so far, in MiB; 0 if unknown.
+double peakMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Mean time of `frames` calls of `draw`, in milliseconds.
+template <class F>
+double meanMs(int frames, F draw) {
+    const double start = nowMs();
+    for (int i = 0; i < frames; ++i) draw();
+    return (nowMs() - start) / frames;
+}
+
+// One start-up, in this process: prints "name=value" figures on one line.
+int child(double launchedMs, const std::filesystem::path& appDir) {
+    const double mainMs = nowMs();
+    backend::Course course(appDir);
+    const double courseMs = nowMs();
+    shell::registerShell(course.stage().classes());
+    if (!course.open(std::string(shell::kMainModule))) {
+        std::cerr << "startup_bench: no main module in " << appDir << "; build the content target\n";
+        return 1;
+    }
+    const double openMs = nowMs();
+    int steps = 0;
+    while (course.framesDrawn() == 0) {
+        if (!course.step()) return 1;
+        ++steps;
+    }
+    const double drawnMs = nowMs();
+
+    // Draws of an unchanged page: none are wanted; an expose from the window manager shows here as one.
+    const std::uint64_t drawnBefore = course.framesDrawn();
+    while (nowMs() - drawnMs < kIdleSeconds * 1000) course.step();
+    const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
+
+    // A whole frame drawn and shown, against its two halves apart.
+    stage::Stage& stage = course.stage();
+    backend::Window& window = course.window();
+    const double drawMs = meanMs(kFrames, [&] {
+        stage.invalidate();
+        window.draw(stage, course.renderer());
+    });
+    SDL_Surface* surface = SDL_GetWindowSurface(window.sdl());
+    if (!surface) return 1;
+    const int width = surface->w, height = surface->h;
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+    const double renderMs = meanMs(kFrames, [&] {
+        course.renderer().render(stage, target, true);
+        cairo_surface_flush(target);
+    });
+    cairo_surface_destroy(target);
+    const double updateMs = meanMs(kFrames, [&] { SDL_UpdateWindowSurface(window.sdl()); });
+    const double idlePeak = peakMiB();
+
+    // On to a unit, as a learner goes: the intro's start button, unit 3, its practice tab.
+    stage::Clip* root = stage.childAt(0);
+    auto clickWhenReady = [&](std::string_view path) {
+        const double until = nowMs() + 8000;
+        while (nowMs() < until) {
+            stage::Clip* c = root ? root->find(path) : nullptr;
+            // A control that springs in is clicked once it stands at full size.
+            if (c && c->scaleX() >= 0.999 && c->scaleY() >= 0.999) {
+                const auto box = c->bounds(stage);
+                if (!box) return false;
+                const stage::Point centre{box->x + box->width / 2, box->y + box->height / 2};
+                stage.pointerDown(centre);
+                stage.pointerUp(centre);
+                return true;
+            }
+            course.step();
+        }
+        return false;
+    };
+    const std::string intro = "mainScene_mc/loader/mainIntro_mc";
+    const std::string menu = intro + "/loader/mainMenu_mc";
+    const std::string tabs = menu + "/loader/mainTab_mc";
+    if (!clickWhenReady(intro + "/skip_btn") || !clickWhenReady(menu + "/btnUnit2") ||
+        !clickWhenReady(tabs + "/btnTab1")) {
+        std::cerr << "startup_bench: could not reach unit 3's practice page\n";
+        return 1;
+    }
+    const double pressedMs = nowMs();
+    while (nowMs() - pressedMs < kPlaySeconds * 1000) course.step();
+
+    std::cout << "start=" << drawnMs - launchedMs << " exec_to_main=" << mainMs - launchedMs
+              << " course=" << courseMs - mainMs << " open=" << openMs - courseMs << " first_step=" << drawnMs - openMs
+              << " steps=" << steps << " idle_draws=" << idleDraws << " draw=" << drawMs << " render=" << renderMs
+              << " update=" << updateMs << " peak_idle_mib=" << idlePeak << " peak_mib=" << peakMiB()
+              << " width=" << width << " height=" << height << std::endl;
+    return 0;
+}
+
+// Runs one child and reads its figures.
+std::map<std::string, double> runChild(const std::string& self, const std::string& appDir) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    char launched[32];
+    std::snprintf(launched, sizeof launched, "%.6f", nowMs());
+    std::vector<std::string> args{self, "--child", launched, appDir};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::map<std::string, double> figures;
+    std::istringstream in(text);
+    for (std::string field; in >> field;)
+        if (const auto eq = field.find('='); eq != std::string::npos)
+            figures[field.substr(0, eq)] = std::stod(field.substr(eq + 1));
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything opens SDL, and inherited by every run.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc == 4 && std::string(argv[1]) == "--child") {
+        try {
+            return child(std::stod(argv[2]), argv[3]);
+        } catch (const std::exception& e) {
+            std::cerr << "startup_bench: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    if (argc > 2) {
+        std::cerr << "usage: startup_bench [APP_DIR]   (run under an X server, e.g. xvfb-run)\n";
+        return 2;
+    }
+    const std::string appDir = argc == 2 ? argv[1] : COURSE_APP_DIR;
+    std::error_code ec;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return 1;
+
+    std::map<std::string, std::vector<double>> all;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto figures = runChild(self, appDir);
+        if (figures.empty()) {
+            std::cerr << "startup_bench: run " << i + 1 << " failed\n";
+            return 1;
+        }
+        for (const auto& [name, value] : figures) all[name].push_back(value);
+    }
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::printf("%d fresh runs, %gx%g window, audio driver %s\n", kRuns, all["width"][0], all["height"][0], driver);
+    std::printf("%-14s %10s %10s %10s\n", "figure", "mean", "min", "max");
+    const std::pair<const char*, const char*> rows[] = {
+        {"start", "ms    process start to first drawn frame"},
+        {"exec_to_main", "ms    of which: loading the program"},
+        {"course", "ms    of which: window, audio and system services"},
+        {"open", "ms    of which: reading and building the main movie"},
+        {"first_step", "ms    of which: the first loop pass, up to its draw"},
+        {"steps", "      loop passes until the first draw"},
+        {"idle_draws", "      frames drawn in 1 s of an unchanged page"},
+        {"draw", "ms    forced Window::draw: render and hand-over"},
+        {"render", "ms    of which: the render alone"},
+        {"update", "ms    of which: SDL_UpdateWindowSurface alone"},
+        {"peak_idle_mib", "MiB   VmHWM with the page shown"},
+        {"peak_mib", "MiB   VmHWM after its recording played"},
+    };
+    for (const auto& [name, what] : rows) {
+        const auto& v = all[name];
+        double sum = 0;
+        for (double x : v) sum += x;
+        std::printf("%-14s %10.2f %10.2f %10.2f  %s\n", name, sum / static_cast<double>(v.size()),
+                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), what);
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+// Drawing helpers every module of the course is drawn with: backgrounds, panels, labels, buttons,
+// arrow buttons, tabs, simple pictures and scenes, so that the whole course keeps one look.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ModuleWriter.h"
+
+namespace content::art {
+
+inline constexpr double kStageWidth = 1024;
+inline constexpr double kStageHeight = 768;
+// Hosts keep the strip above this line for their tabs; a module shown in a host draws below it.
+inline constexpr double kContentTop = 88;
+// The outline every panel, button and picture is drawn with.
+inline constexpr double kOutline = 4;
+
+using Points = std::vector<std::pair<double, double>>;
+
+// A closed filled polygon with an ink outline.
+Json polygon(const Points& points, std::uint32_t fill);
+// An open line, round capped.
+Json line(const Points& points, double width, std::uint32_t color = palette::kInk);
+// A primitive with its fill taken away: only the outline is drawn.
+Json outlineOnly(Json primitive, double width = kOutline, std::uint32_t color = palette::kInk);
+
+// The opaque paper that covers the whole stage.
+Json& background(Symbol& s);
+// A rounded panel with an ink outline.
+Json& panel(Symbol& s, double x, double y, double w, double h, std::uint32_t fill = palette::kPanel);
+// One line of text centred on (cx, cy); `width` is the box it is centred in.
+Json& label(Symbol& s, const std::string& text, double cx, double cy, double width, const TextStyle& style);
+// "practice" → "Practice": a name from the module tree as a label shows it.
+std::string capitalised(std::string_view word);
+// A text field the program writes, empty in the artwork.
+Json& field(Symbol& s, const std::string& name, double x, double y, double w, double h, const TextStyle& style,
+            bool multiline = false);
+
+struct ButtonLook {
+    double width = 240;
+    double height = 80;
+    double labelSize = 36;
+    std::uint32_t face = palette::kSun;
+};
+// The opaque rounded face of a button, with its outline and shadow, centred on the origin.
+void buttonFace(Symbol& s, const ButtonLook& look);
+// A button symbol centred on its origin: its face and its label.
+Symbol& button(ModuleFile& m, const std::string& symbol, const std::string& label, const ButtonLook& look = {});
+
+enum class Arrow { Back, Next };
+// A round button with an arrow, centred on its origin.
+Symbol& arrowButton(ModuleFile& m, const std::string& symbol, Arrow direction);
+
+// A two-frame tab standing on y = 0..`kTabBottom` of its origin: frame 1 the normal look, frame 2
+// the marked one (a brighter, taller face); the label on both.
+inline constexpr double kTabBottom = 84;
+Symbol& tab(ModuleFile& m, const std::string& symbol, const std::string& label, double width);
+
+// A simple picture drawn in a 100 × 100 box centred on the origin, in a main colour.
+using Picture = std::vector<Json> (*)(std::uint32_t color);
+struct Drawing {
+    Picture draw;
+    std::uint32_t color;
+};
+// Places a picture centred on (cx, cy), `size` wide.
+Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double size);
+// A framed outdoor scene, sky, sun and hills, with the drawings standing in a row on the grass.
+void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings);
+
+std::vector<Json> apple(std::uint32_t color);
+std::vector<Json> bug(std::uint32_t color);
+std::vector<Json> arrow(std::uint32_t color);
+std::vector<Json> ball(std::uint32_t color);
+std::vector<Json> bus(std::uint32_t color);
+std::vector<Json> car(std::uint32_t color);
+std::vector<Json> box(std::uint32_t color);
+std::vector<Json> gift(std::uint32_t color);
+std::vector<Json> cat(std::uint32_t color);
+std::vector<Json> dog(std::uint32_t color);
+std::vector<Json> lion(std::uint32_t color);
+std::vector<Json> cup(std::uint32_t color);
+std::vector<Json> door(std::uint32_t color);
+std::vector<Json> drum(std::uint32_t color);
+std::vector<Json> egg(std::uint32_t color);
+std::vector<Json> eye(std::uint32_t color);
+std::vector<Json> envelope(std::uint32_t color);
+std::vector<Json> fish(std::uint32_t color);
+std::vector<Json> flower(std::uint32_t color);
+std::vector<Json> flag(std::uint32_t color);
+std::vector<Json> grapes(std::uint32_t color);
+std::vector<Json> globe(std::uint32_t color);
+std::vector<Json> hat(std::uint32_t color);
+std::vector<Json> house(std::uint32_t color);
+std::vector<Json> heart(std::uint32_t color);
+std::vector<Json> iceCream(std::uint32_t color);
+std::vector<Json> igloo(std::uint32_t color);
+std::vector<Json> jam(std::uint32_t color);
+std::vector<Json> juice(std::uint32_t color);
+std::vector<Json> jellyfish(std::uint32_t color);
+std::vector<Json> kite(std::uint32_t color);
+std::vector<Json> key(std::uint32_t color);
+std::vector<Json> lemon(std::uint32_t color);
+std::vector<Json> leaf(std::uint32_t color);
+std::vector<Json> sun(std::uint32_t color);
+std::vector<Json> tree(std::uint32_t color);
+std::vector<Json> book(std::uint32_t color);
+
+}  // namespace content::art

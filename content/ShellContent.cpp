@@ -1,0 +1,196 @@
+#include "ShellContent.h"
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Art.h"
+#include "ModuleWriter.h"
+#include "shell/ModuleTree.h"
+
+namespace content {
+
+using namespace palette;
+
+namespace {
+
+const TextStyle kHeading{.size = 52, .color = kBerry, .bold = true};
+const TextStyle kLoading{.size = 36};
+
+// --- main: the preloader ---
+
+void writeMain(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kMainModule)};
+    Symbol& root = m.symbol("MainMovie", "MainMovie");
+    art::background(root);
+    art::picture(root, {art::sun, kSun}, 512, 130, 130);
+    art::label(root, "English for Kids", 512, 265, 900, {.size = 72, .color = kBerry, .bold = true});
+    const std::array<art::Drawing, 5> row{
+        {{art::apple, kBerry}, {art::ball, kSky}, {art::cat, kSun}, {art::kite, kBerry}, {art::flower, kSky}}};
+    for (std::size_t i = 0; i < row.size(); ++i)
+        art::picture(root, row[i], 192 + 160 * static_cast<double>(i), 620, 110);
+    root.instance("MainScene", "mainScene_mc", 0, 0);
+
+    Symbol& scene = m.symbol("MainScene", "mainScene_1");
+    scene.instance("Preloader", "preloader", 262, 360);
+    scene.text("0%", 312, 420, 400, 60, {.size = 40, .bold = true}, "loadingTxt");
+
+    // Frame n shows n percent: the bar of frame n only, under the track's outline.
+    const double width = 500, height = 40, radius = 10;
+    Symbol& preloader = m.symbol("Preloader", {}, 100);
+    preloader.shape({roundRect(0, 0, width, height, radius, kPanel)});
+    for (int n = 1; n <= 100; ++n)
+        preloader.shape({roundRect(0, 0, width * n / 100, height, radius, kLeaf)})["frames"] = {n, n};
+    preloader.shape({art::outlineOnly(roundRect(0, 0, width, height, radius, kPanel))});
+
+    m.setRoot("MainMovie");
+    m.write(appDir);
+}
+
+// --- intro ---
+
+void writeIntro(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kIntroModule)};
+    m.symbol("IntroRoot").instance("MainIntro", "mainIntro_mc", 0, 0);
+
+    Symbol& intro = m.symbol("MainIntro", "MainIntro", 2);
+    art::background(intro);
+    intro.instance("IntroTitle", "introTitle", 512, 84);
+    // Drawn flattened: the intro springs it to its full height.
+    intro.instance("IntroImage", "intro_image", 512, 316)["scaleY"] = 0.2;
+    intro.instance("StartButton", "skip_btn", 512, 534);
+    intro.instance("Contact", "countact_mc", 512, 706)["alpha"] = 0;
+    art::label(intro, "Loading\u2026", 512, 624, 600, kLoading)["frames"] = {2, 2};
+
+    const std::array<art::Drawing, 3> drawings{{{art::flower, kBerry}, {art::book, kBerry}, {art::tree, kLeaf}}};
+    art::scene(m.symbol("IntroImage"), -290, -150, 580, 300, drawings);
+    art::label(m.symbol("IntroTitle"), "English for Kids", 0, 0, 900, {.size = 80, .color = kBerry, .bold = true});
+    art::button(m, "StartButton", "Start", {.width = 260, .height = 90, .labelSize = 44, .face = kLeaf});
+
+    const art::ButtonLook contactLook{.width = 270, .height = 64, .labelSize = 30};
+    art::button(m, "WebsiteButton", "Our website", contactLook);
+    art::button(m, "WriteButton", "Write to us", contactLook);
+    Symbol& contact = m.symbol("Contact");
+    contact.instance("WebsiteButton", "website_mc", -155, 0);
+    contact.instance("WriteButton", "aboutus_mc", 155, 0);
+
+    m.setRoot("IntroRoot");
+    m.write(appDir);
+}
+
+// --- menu ---
+
+void writeMenu(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kMenuModule)};
+    m.symbol("MenuRoot").instance("UnitMenu", "mainMenu_mc", 0, 0);
+
+    Symbol& menu = m.symbol("UnitMenu", "U1menu", 2);
+    art::background(menu);
+    art::label(menu, "Choose a unit", 512, 52, 800, kHeading)["frames"] = {1, 1};
+
+    // Units 1 to 5 down the left column, 6 to 10 down the right one.
+    const art::ButtonLook unitLook{.width = 440, .height = 92, .face = kPanel};
+    const int rows = (shell::kUnits + 1) / 2;
+    for (int i = 0; i < shell::kUnits; ++i) {
+        const double x = i < rows ? 272 : 752;
+        const double y = 152 + (i % rows) * 102;
+        menu.instance("UnitButton", "btnUnit" + std::to_string(i), x, y)["frames"] = {1, 1};
+    }
+    Symbol& unit = m.symbol("UnitButton");
+    art::buttonFace(unit, unitLook);
+    unit.shape({stroked(ellipse(-208, -34, 68, 68, kSun), art::kOutline, kInk)});
+    art::field(unit, "txt", -208, -26, 68, 52, {.size = 40, .bold = true});
+    art::field(unit, "unitTxt", -124, -20, 332, 62, {.size = 26, .bold = true, .align = "left"}, true);
+
+    struct Extra {
+        const char* symbol;
+        const char* label;
+        std::uint32_t face;
+    };
+    const std::array<Extra, 3> extras{
+        {{"StoriesButton", "Stories", kSky}, {"DictionaryButton", "Dictionary", kSky}, {"ExitButton", "Exit", kBerry}}};
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        art::button(m, extras[i].symbol, extras[i].label,
+                    {.width = 250, .height = 80, .labelSize = 36, .face = extras[i].face});
+        menu.instance(extras[i].symbol, "btnUnit" + std::to_string(shell::kUnits + static_cast<int>(i)),
+                      232 + 280 * static_cast<double>(i), 690)["frames"] = {1, 1};
+    }
+    art::label(menu, "Loading\u2026", 512, 384, 600, kLoading)["frames"] = {2, 2};
+
+    m.setRoot("MenuRoot");
+    m.write(appDir);
+}
+
+// --- hosts ---
+
+// A host's module: the root holding `mainTab_mc`, which stands on the stage's paper with the
+// tab strip along the top and the return button at its right end.
+Symbol& host(ModuleFile& m, const std::string& symbol, const std::string& className) {
+    m.symbol("HostRoot").instance(symbol, "mainTab_mc", 0, 0);
+    m.setRoot("HostRoot");
+    Symbol& bar = m.symbol(symbol, className);
+    art::background(bar);
+    bar.shape(
+        {rect(0, 0, art::kStageWidth, art::kTabBottom, kSky), rect(0, art::kTabBottom - 2, art::kStageWidth, 4, kInk)});
+    art::button(m, "ReturnButton", "Menu", {.width = 92, .height = 56, .labelSize = 26});
+    bar.instance("ReturnButton", "returnBtn", 966, 42);
+    return bar;
+}
+
+// Places tabs side by side from `left`, named btnTab0, btnTab1, …
+void tabRow(ModuleFile& m, Symbol& bar, double left, double width,
+            const std::vector<std::pair<std::string, std::string>>& tabs) {
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        art::tab(m, tabs[i].first, tabs[i].second, width);
+        bar.instance(tabs[i].first, "btnTab" + std::to_string(i), left + static_cast<double>(i) * (width + 6), 0);
+    }
+}
+
+void writeUnitTab(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kUnitTabModule)};
+    Symbol& bar = host(m, "UnitTabBar", "mainUnitTab_1");
+    std::vector<std::pair<std::string, std::string>> tabs;
+    for (std::string_view section : shell::kSections)
+        tabs.emplace_back("Tab" + art::capitalised(section), art::capitalised(section));
+    tabRow(m, bar, 246, 128, tabs);
+
+    // The unit's number in a disc and its title beside it, both written by the tab bar's code.
+    bar.instance("UnitText", "unitText", 0, 0);
+    Symbol& unitText = m.symbol("UnitText");
+    art::panel(unitText, 6, 8, 232, 70);
+    unitText.shape({stroked(ellipse(12, 15, 56, 56, kSun), 3, kInk)});
+    art::field(unitText, "txt0", 12, 24, 56, 40, {.size = 32, .bold = true});
+    art::field(unitText, "txt1", 74, 26, 160, 46, {.size = 18, .bold = true, .align = "left"}, true);
+    m.write(appDir);
+}
+
+void writeStoryTab(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kStoryTabModule)};
+    Symbol& bar = host(m, "StoryTabBar", "Story");
+    std::vector<std::pair<std::string, std::string>> tabs;
+    for (int n = 1; n <= shell::kStories; ++n)
+        tabs.emplace_back("TabStory" + std::to_string(n), "Story " + std::to_string(n));
+    tabRow(m, bar, 40, 150, tabs);
+    m.write(appDir);
+}
+
+void writeDictionaryHost(const std::filesystem::path& appDir) {
+    ModuleFile m{std::string(shell::kDictionaryHostModule)};
+    Symbol& bar = host(m, "DictionaryHost", "Song");
+    art::label(bar, "Dictionary", 460, 42, 600, {.size = 48, .bold = true});
+    m.write(appDir);
+}
+
+}  // namespace
+
+void writeShell(const std::filesystem::path& appDir) {
+    writeMain(appDir);
+    writeIntro(appDir);
+    writeMenu(appDir);
+    writeUnitTab(appDir);
+    writeStoryTab(appDir);
+    writeDictionaryHost(appDir);
+}
+
+}  // namespace content

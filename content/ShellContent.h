@@ -1,0 +1,11 @@
+// The shell's own modules: the preloader, the intro, the unit menu, and the three hosts that
+// show a unit's sections, the stories and the dictionary under a strip of tabs.
+#pragma once
+
+#include <filesystem>
+
+namespace content {
+
+void writeShell(const std::filesystem::path& appDir);
+
+}  // namespace content
