@@ -31,7 +31,7 @@ namespace {
 constexpr int kRuns = 10;
 constexpr int kFrames = 30;         // forced frames timed per run
 constexpr double kIdleSeconds = 1;  // how long an unchanged page is watched for draws
-constexpr double kPlaySeconds = 2;  // the practice page's opening recording, played out
+constexpr double kPlaySeconds = 4;  // the practice page's opening recording and the intro's tweens beneath, played out
 
 // CLOCK_MONOTONIC is one clock for every process, so a launcher's reading and its child's compare.
 double nowMs() {
@@ -74,10 +74,6 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     }
     const double drawnMs = nowMs();
 
-    // Draws of an unchanged page: none are wanted; an expose from the window manager shows here as one.
-    const std::uint64_t drawnBefore = course.framesDrawn();
-    while (nowMs() - drawnMs < kIdleSeconds * 1000) course.step();
-    const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
 
     // A whole frame drawn and shown, against its two halves apart.
     stage::Stage& stage = course.stage();
@@ -128,6 +124,13 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     }
     const double pressedMs = nowMs();
     while (nowMs() - pressedMs < kPlaySeconds * 1000) course.step();
+
+    // Draws of the practice page once it stands still: none are wanted; an expose from the window
+    // manager shows here as one.
+    const std::uint64_t drawnBefore = course.framesDrawn();
+    const double idleFrom = nowMs();
+    while (nowMs() - idleFrom < kIdleSeconds * 1000) course.step();
+    const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
 
     std::cout << "start=" << drawnMs - launchedMs << " exec_to_main=" << mainMs - launchedMs
               << " course=" << courseMs - mainMs << " open=" << openMs - courseMs << " first_step=" << drawnMs - openMs
