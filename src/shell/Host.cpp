@@ -6,13 +6,6 @@
 
 namespace shell {
 
-namespace {
-void makeButton(stage::Clip& button) {
-    button.setMouseChildren(false);
-    button.setHandCursor(true);
-}
-}  // namespace
-
 void Host::onFrame(int frame) {
     if (frame != 1) return;
     clip().stop();
@@ -44,14 +37,7 @@ void Host::start() {
 }
 
 void Host::loadTab(int index) {
-    if (loader) {
-        loader->unloadAndStop();
-        clip().removeChild(*loader);
-        loader.reset();
-    }
-    loader = stage().makeLoader(clip());
-    clip().addChild(loader);
-    loader->setName("loader");
+    replaceLoader(clip(), loader);
     if (index >= 0 && index < static_cast<int>(TabtitlePath.size())) loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
 }
 

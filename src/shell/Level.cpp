@@ -2,7 +2,25 @@
 
 #include <charconv>
 
+#include "stage/Stage.h"
+
 namespace shell {
+
+void makeButton(stage::Clip& button) {
+    button.setMouseChildren(false);
+    button.setHandCursor(true);
+}
+
+void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader) {
+    if (loader) {
+        loader->unloadAndStop();
+        level.removeChild(*loader);
+        loader.reset();
+    }
+    loader = level.stage().makeLoader(level);
+    level.addChild(loader);
+    loader->setName("loader");
+}
 
 int indexAfter(const std::string& name, std::size_t prefixLength) {
     if (name.size() <= prefixLength) return -1;

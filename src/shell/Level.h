@@ -2,6 +2,10 @@
 // `init` on a named clip of the module it loaded.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "stage/Loader.h"
 #include "stage/Script.h"
 
 namespace shell {
@@ -15,6 +19,13 @@ public:
 inline void handOver(stage::Clip* clip) {
     if (auto* level = clip ? clip->script<Level>() : nullptr) level->init();
 }
+
+// Clicks go to the button itself, not to its label or face, and the hand shows over it.
+void makeButton(stage::Clip& button);
+
+// Ends the level's loader, if any, with what it shows and plays, and puts a fresh, empty one
+// named "loader" on top of the level's children.
+void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader);
 
 // The number after `prefix` in an instance name ("btnUnit12" -> 12); -1 when there is none.
 int indexAfter(const std::string& name, std::size_t prefixLength);

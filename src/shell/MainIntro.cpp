@@ -5,14 +5,6 @@
 
 namespace shell {
 
-namespace {
-// Clicks go to the button itself, not to its label or face, and the hand shows over it.
-void makeButton(stage::Clip& button) {
-    button.setMouseChildren(false);
-    button.setHandCursor(true);
-}
-}  // namespace
-
 void MainIntro::onFrame(int frame) {
     if (frame == 2) {
         clip().stop();
@@ -46,14 +38,7 @@ void MainIntro::init() {
         makeButton(*skip_btn);
     }
     img_();
-    if (loader) {
-        loader->unloadAndStop();
-        clip().removeChild(*loader);
-        loader.reset();
-    }
-    loader = stage().makeLoader(clip());
-    clip().addChild(loader);
-    loader->setName("loader");
+    replaceLoader(clip(), loader);
 }
 
 void MainIntro::img_() {

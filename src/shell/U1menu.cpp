@@ -36,21 +36,13 @@ void U1menu::init() {
             listen(*button, stage::EventType::Click, "onUnitNvagation", [this](stage::Event& e) { onUnitNvagation(e); });
             listen(*button, stage::EventType::RollOver, "over", [this](stage::Event& e) { over(e); });
             listen(*button, stage::EventType::RollOut, "out", [this](stage::Event& e) { out(e); });
-            button->setMouseChildren(false);
-            button->setHandCursor(true);
+            makeButton(*button);
             if (stage::Clip* number = button->child("txt"); number && number->text() && counter < 11)
                 number->text()->setText(std::to_string(counter));
         }
         ++counter;
     }
-    if (loader) {
-        loader->unloadAndStop();
-        clip().removeChild(*loader);
-        loader.reset();
-    }
-    loader = stage().makeLoader(clip());
-    clip().addChild(loader);
-    loader->setName("loader");
+    replaceLoader(clip(), loader);
 }
 
 void U1menu::over(stage::Event& e) {
