@@ -23,6 +23,7 @@
 #include "backend/Course.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
+#include "listening/Listening.h"
 
 extern char** environ;
 
@@ -62,6 +63,7 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     backend::Course course(appDir);
     const double courseMs = nowMs();
     shell::registerShell(course.stage().classes());
+    listening::registerListening(course.stage().classes());
     if (!course.open(std::string(shell::kMainModule))) {
         std::cerr << "startup_bench: no main module in " << appDir << "; build the content target\n";
         return 1;

@@ -5,68 +5,24 @@
 #include <string_view>
 
 #include "Art.h"
+#include "Sections.h"
 #include "shell/ModuleTree.h"
 
 namespace content {
 
 using namespace palette;
+using namespace section;
 
 namespace {
-
-// The panel every hosted module draws on, clear of the host's tab strip.
-constexpr double kPanelX = 24, kPanelY = art::kContentTop + 8, kPanelW = 976, kPanelH = 660;
-constexpr double kCentre = art::kStageWidth / 2;
-
-const TextStyle kTitle{.size = 48, .bold = true};
-const TextStyle kSubtitle{.size = 32, .color = kBerry, .bold = true};
 
 // How many pages the navigator of each section turns through; the poster is a single page.
 constexpr int pagesOf(std::string_view section) { return section == "practice" ? 2 : 3; }
 
-// Placeholder art, taken in turn so that neighbouring pages differ.
-constexpr std::array<art::Drawing, 12> kPlaceholders{{{art::ball, kBerry},
-                                                      {art::house, kSun},
-                                                      {art::cat, kSky},
-                                                      {art::flower, kBerry},
-                                                      {art::bus, kSun},
-                                                      {art::tree, kLeaf},
-                                                      {art::kite, kBerry},
-                                                      {art::dog, kSun},
-                                                      {art::lion, kSun},
-                                                      {art::gift, kSky},
-                                                      {art::apple, kBerry},
-                                                      {art::hat, kSky}}};
-
-art::Drawing placeholder(int i) { return kPlaceholders[static_cast<std::size_t>(i) % kPlaceholders.size()]; }
-
-std::string unitLine(int unit) {
-    return "Unit " + std::to_string(unit) + ": " + std::string(shell::kUnitTitles[static_cast<std::size_t>(unit - 1)]);
-}
-
 // --- units ---
 
-void writePoster(const std::filesystem::path& appDir, int unit) {
-    ModuleFile m{shell::unitSectionPath(unit, "poster")};
-    Symbol& root = m.symbol("PosterRoot");
-    art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
-    art::label(root, "Unit " + std::to_string(unit) + " \u2014 Poster", kCentre, 146, 900, kTitle);
-    art::label(root, std::string(shell::kUnitTitles[static_cast<std::size_t>(unit - 1)]), kCentre, 200, 900, kSubtitle);
-    const std::array<art::Drawing, 3> drawings{placeholder(unit), placeholder(unit + 4), placeholder(unit + 8)};
-    art::scene(root, 112, 236, 800, 490, drawings);
-    m.write(appDir);
-}
-
-// A section the navigator turns: an empty root, and the library symbol "Main" the root's code
-// creates, with a page clip standing on each frame alone.
-void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& recordings, int unit, int sectionIndex) {
-    const std::string_view section = shell::kSections[static_cast<std::size_t>(sectionIndex)];
-    ModuleFile m{shell::unitSectionPath(unit, section)};
-    m.symbol("SectionRoot", "ModuleRoot");
-    const int pages = pagesOf(section);
-    const std::string kind = art::capitalised(section);
-
-    Symbol& navigator = m.symbol("Main", "Main", pages);
-    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
+// Titled placeholder pages, one on each frame of the navigator, for the pages still to come.
+void writePlaceholderPages(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex, int pages) {
+    const std::string kind = art::capitalised(shell::kSections[static_cast<std::size_t>(sectionIndex)]);
     for (int n = 1; n <= pages; ++n) {
         const std::string name = "Page" + std::to_string(n);
         navigator.instance(name, name, 0, 0)["frames"] = {n, n};
@@ -76,6 +32,20 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
         art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
         art::picture(page, placeholder(unit + 3 * sectionIndex + n), kCentre, 430, 240);
     }
+}
+
+// A section the navigator turns: an empty root, and the library symbol "Main" the root's code
+// creates, with a page clip standing on each frame alone.
+void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& recordings, int unit, int sectionIndex) {
+    const std::string_view section = shell::kSections[static_cast<std::size_t>(sectionIndex)];
+    ModuleFile m{shell::unitSectionPath(unit, section)};
+    m.symbol("SectionRoot", "ModuleRoot");
+    const int pages = pagesOf(section);
+
+    Symbol& navigator = m.symbol("Main", "Main", pages);
+    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
+    if (section == "practice") writePracticePages(m, navigator, unit, recordings);
+    else writePlaceholderPages(m, navigator, unit, sectionIndex, pages);
     art::arrowButton(m, "BackArrow", art::Arrow::Back);
     art::arrowButton(m, "NextArrow", art::Arrow::Next);
     navigator.instance("BackArrow", "back_mc", 84, 696);
@@ -91,25 +61,6 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
     } else if (section == "review") {
         recordings.add(m, "sounds/review/add2.mp3", u + "Review. Let's see what you remember.");
     }
-}
-
-// --- stories ---
-
-constexpr std::array<std::array<art::Drawing, 3>, shell::kStories> kStoryScenes{{
-    {{{art::house, kSun}, {art::tree, kLeaf}, {art::cat, kSky}}},
-    {{{art::dog, kSun}, {art::ball, kBerry}, {art::tree, kLeaf}}},
-    {{{art::car, kBerry}, {art::house, kPanel}, {art::flower, kSun}}},
-    {{{art::kite, kBerry}, {art::flower, kBerry}, {art::bug, kBerry}}},
-    {{{art::bus, kSun}, {art::flag, kBerry}, {art::lion, kSun}}},
-}};
-
-void writeStory(const std::filesystem::path& appDir, int story) {
-    ModuleFile m{shell::storyPath(story)};
-    Symbol& root = m.symbol("StoryRoot");
-    art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
-    art::label(root, "Story " + std::to_string(story), kCentre, 150, 900, {.size = 56, .color = kBerry, .bold = true});
-    art::scene(root, 112, 206, 800, 520, kStoryScenes[static_cast<std::size_t>(story - 1)]);
-    m.write(appDir);
 }
 
 // --- the dictionary book ---
@@ -179,11 +130,11 @@ void writeSections(const std::filesystem::path& appDir, Recordings& recordings) 
     for (int unit = 1; unit <= shell::kUnits; ++unit)
         for (std::size_t i = 0; i < shell::kSections.size(); ++i) {
             if (shell::kSections[i] == "poster")
-                writePoster(appDir, unit);
+                writePoster(appDir, unit, recordings);
             else
                 writeNavigatedSection(appDir, recordings, unit, static_cast<int>(i));
         }
-    for (int story = 1; story <= shell::kStories; ++story) writeStory(appDir, story);
+    for (int story = 1; story <= shell::kStories; ++story) writeStory(appDir, story, recordings);
     writeDictionaryBook(appDir);
 }
 

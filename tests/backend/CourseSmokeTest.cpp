@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backend/Course.h"
+#include "listening/Listening.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
 #include "support/Harness.h"
@@ -43,6 +44,7 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend::Course course(support::courseAppDir());
     shell::registerShell(course.stage().classes());
+    listening::registerListening(course.stage().classes());
     ASSERT_TRUE(course.open(std::string(shell::kMainModule)));
 
     stage::Clip* skip = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/skip_btn", 5);

@@ -1,0 +1,36 @@
+// What every module shown inside a host shares: the panel below the hosts' tab strip, the title
+// styles and the placeholder pictures of pages still to come.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Art.h"
+#include "shell/ModuleTree.h"
+
+namespace content::section {
+
+// The panel every hosted module draws on, clear of the host's tab strip.
+inline constexpr double kPanelX = 24, kPanelY = art::kContentTop + 8, kPanelW = 976, kPanelH = 660;
+inline constexpr double kCentre = art::kStageWidth / 2;
+
+inline const TextStyle kTitle{.size = 48, .bold = true};
+inline const TextStyle kSubtitle{.size = 32, .color = palette::kBerry, .bold = true};
+
+// Placeholder art, taken in turn so that neighbouring pages differ.
+art::Drawing placeholder(int i);
+
+// "Unit 3: Lala Goes Shopping".
+std::string unitLine(int unit);
+
+}  // namespace content::section
+
+namespace content {
+
+// The listening modules and pages, each written by its own file.
+void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings);
+void writeStory(const std::filesystem::path& appDir, int story, Recordings& recordings);
+// Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
+void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
+
+}  // namespace content

@@ -1,0 +1,7 @@
+#include "listening/Listening.h"
+
+namespace listening {
+
+void registerPosters(stage::ClassRegistry&) {}
+
+}  // namespace listening

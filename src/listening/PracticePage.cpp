@@ -1,0 +1,7 @@
+#include "listening/Listening.h"
+
+namespace listening {
+
+void registerPracticePages(stage::ClassRegistry&) {}
+
+}  // namespace listening

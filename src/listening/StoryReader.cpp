@@ -1,0 +1,7 @@
+#include "listening/Listening.h"
+
+namespace listening {
+
+void registerStoryReaders(stage::ClassRegistry&) {}
+
+}  // namespace listening
