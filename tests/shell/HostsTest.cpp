@@ -7,7 +7,6 @@
 #include <ostream>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,131 +14,28 @@
 #include "shell/Host.h"
 #include "shell/ModuleTree.h"
 #include "shell/Navigator.h"
-#include "shell/Shell.h"
-#include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Sound.h"
 #include "stage/Stage.h"
+#include "support/CourseDriver.h"
 #include "support/Harness.h"
 
 namespace {
 
 using stage::Clip;
+using support::CourseDriver;
 using support::describe;
-
-constexpr std::string_view kMenu = "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc";
-constexpr std::string_view kHost = "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/loader/mainTab_mc";
-constexpr int kStoriesButton = shell::kUnits;         // btnUnit10
-constexpr int kDictionaryButton = shell::kUnits + 1;  // btnUnit11
-constexpr int kExitButton = shell::kUnits + 2;        // btnUnit12
-
-std::string unitSound(int unit, std::string_view file) {
-    return "contents/mainScenes/units/unit" + std::to_string(unit) + "/sounds/" + std::string(file);
-}
-
-std::string textAt(const Clip& in, std::string_view path) {
-    const Clip* c = in.find(path);
-    return c && c->text() ? c->text()->text() : "<no text field at " + std::string(path) + ">";
-}
-
-const stage::Loader* loaderChild(const Clip& level) { return dynamic_cast<const stage::Loader*>(level.child("loader")); }
-
-std::size_t loaderChildren(const Clip& level) {
-    return static_cast<std::size_t>(std::count_if(level.children().begin(), level.children().end(), [](const auto& c) {
-        return dynamic_cast<const stage::Loader*>(c.get()) != nullptr;
-    }));
-}
-
-// What lives in the course at one moment: every clip on the display tree with its listeners, the
-// tweens, the delayed calls and the sounds playing.
-struct Census {
-    std::size_t clips = 0, listeners = 0, tweens = 0, calls = 0, playing = 0;
-};
-
-void countTree(const Clip& c, Census& n) {
-    ++n.clips;
-    n.listeners += c.listenerCount();
-    for (const auto& child : c.children()) countTree(*child, n);
-}
-
-// The learner's way into the course: start-up, the intro's start button, the unit menu, a host.
-class Learner {
-public:
-    Learner() { shell::registerShell(h.stage().classes()); }
-
-    bool openMenu() {
-        root_ = h.openMain(std::string(shell::kMainModule));
-        if (!root_) return false;
-        if (!tickUntil([&] { return at("mainScene_mc/loader/mainIntro_mc/skip_btn") != nullptr; })) return false;
-        // The start button springs into view at the end of the intro's chain.
-        h.advance(6);
-        h.click(get("mainScene_mc/loader/mainIntro_mc/skip_btn"));
-        return tickUntil([&] { return at(kMenu) != nullptr; });
-    }
-
-    Clip* at(std::string_view path) const { return root_ ? root_->find(path) : nullptr; }
-    Clip& get(std::string_view path) const {
-        Clip* c = at(path);
-        if (!c) {
-            ADD_FAILURE() << "nothing at " << path;
-            throw std::runtime_error("nothing at " + std::string(path));
-        }
-        return *c;
-    }
-    Clip& menu() const { return get(kMenu); }
-    Clip& menuButton(int index) const { return get(std::string(kMenu) + "/btnUnit" + std::to_string(index)); }
-    Clip* host() const { return at(kHost); }
-    Clip& hostClip() const { return get(kHost); }
-    Clip& tab(int index) const { return get(std::string(kHost) + "/btnTab" + std::to_string(index)); }
-    // The root of the module the host shows; null while it loads.
-    Clip* shown() const {
-        const Clip* bar = host();
-        const stage::Loader* loader = bar ? loaderChild(*bar) : nullptr;
-        return loader ? loader->content() : nullptr;
-    }
-    // The page navigator of the section module shown.
-    Clip& navigator() const {
-        Clip* nav = shown() ? shown()->child("container_mc") : nullptr;
-        if (!nav) {
-            ADD_FAILURE() << "no navigator in " << describe(shown());
-            throw std::runtime_error("no navigator");
-        }
-        return *nav;
-    }
-
-    // Clicks a menu button and waits until the host shows its first module.
-    bool openHost(int button) {
-        h.click(menuButton(button));
-        return tickUntil([&] { return shown() != nullptr; });
-    }
-    bool clickTab(int index) {
-        h.click(tab(index));
-        return tickUntil([&] { return shown() != nullptr; });
-    }
-    void returnToMenu() { h.click(get(std::string(kHost) + "/returnBtn")); }
-
-    bool tickUntil(const std::function<bool()>& done, int maxTicks = 600) {
-        for (int i = 0; i < maxTicks && !done(); ++i) h.tick();
-        return done();
-    }
-
-    Census census() {
-        Census n;
-        countTree(h.stage(), n);
-        n.tweens = h.stage().tweens().count();
-        n.calls = h.stage().tweens().pendingCalls();
-        n.playing = h.playing().size();
-        return n;
-    }
-
-    support::Harness h;
-
-private:
-    Clip* root_ = nullptr;
-};
+using support::kDictionaryButton;
+using support::kExitButton;
+using support::kHost;
+using support::kStoriesButton;
+using support::loaderChild;
+using support::loaderChildren;
+using support::textAt;
+using support::unitSound;
 
 // A control that is off: where it stands the mouse reaches something else, without the hand.
-void expectInert(Learner& l, Clip& button) {
+void expectInert(CourseDriver& l, Clip& button) {
     const auto box = button.bounds(l.h.stage());
     ASSERT_TRUE(box) << describe(&button) << " has no artwork";
     const stage::Point centre{box->x + box->width / 2, box->y + box->height / 2};
@@ -157,7 +53,7 @@ struct MenuState {
     bool operator==(const MenuState&) const = default;
 };
 
-MenuState menuState(const Learner& l) {
+MenuState menuState(const CourseDriver& l) {
     const Clip& menu = l.menu();
     MenuState s;
     s.frame = menu.currentFrame();
@@ -183,16 +79,17 @@ MenuState menuAtStart() {
     return s;
 }
 
+// Every test here starts on the unit menu.
 class Hosts : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(l.openMenu()) << "the unit menu did not open"; }
-    Learner l;
+    CourseDriver l;
     support::Harness& h = l.h;
 };
 
 TEST_F(Hosts, RoadOfOneRequestFromUnitThreeToItsLastPracticePage) {
     ASSERT_TRUE(l.openHost(2));
-    Clip& bar = l.hostClip();
+    Clip& bar = l.host();
     ASSERT_NE(bar.script<shell::mainUnitTab_1>(), nullptr);
     EXPECT_EQ(textAt(bar, "unitText/txt0"), "3");
     EXPECT_EQ(textAt(bar, "unitText/txt1"), "Lala Goes Shopping");
@@ -230,8 +127,8 @@ TEST_F(Hosts, RoadOfOneRequestFromUnitThreeToItsLastPracticePage) {
     ASSERT_NE(word, nullptr);
     h.tick(3);
     ASSERT_EQ(h.playing().size(), 2u);
-    std::set<const Clip*> pageOne;
-    for (const auto& c : nav.children()) pageOne.insert(c.get());
+    // Held, so that no clip of page 2 can be made at the address of one of page 1.
+    const std::vector<stage::ClipPtr> pageOne = nav.children();
 
     h.click(next);
     EXPECT_FALSE(word->playing());
@@ -239,7 +136,7 @@ TEST_F(Hosts, RoadOfOneRequestFromUnitThreeToItsLastPracticePage) {
     EXPECT_EQ(h.playing(), std::vector<std::string>{unitSound(3, "pracrice/add1-b.mp3")});
     EXPECT_EQ(nav.currentFrame(), 2);
     std::size_t kept = 0, fresh = 0;
-    for (const auto& c : nav.children()) (pageOne.contains(c.get()) ? kept : fresh) += 1;
+    for (const auto& c : nav.children()) (std::find(pageOne.begin(), pageOne.end(), c) != pageOne.end() ? kept : fresh) += 1;
     EXPECT_GE(fresh, 1u) << "page 2 shows nothing of its own";
     EXPECT_LT(kept, pageOne.size()) << "page 1 is still shown";
     EXPECT_EQ(next.colorTransform(), stage::ColorTransform::brightness(-0.3));
@@ -276,11 +173,7 @@ const TabCase kTabCases[] = {
       "contents/mainScenes/story/story4", "contents/mainScenes/story/story5"}},
 };
 
-class TabBar : public ::testing::TestWithParam<TabCase> {
-protected:
-    void SetUp() override { ASSERT_TRUE(l.openMenu()) << "the unit menu did not open"; }
-    Learner l;
-};
+class TabBar : public Hosts, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabBar, MarksTheTabClickedAloneAndShowsItsModule) {
     const TabCase& c = GetParam();
@@ -290,7 +183,7 @@ TEST_P(TabBar, MarksTheTabClickedAloneAndShowsItsModule) {
         ASSERT_TRUE(l.clickTab(clicked)) << "tab " << clicked << " shows nothing";
         for (int t = 0; t < 5; ++t) EXPECT_EQ(l.tab(t).currentFrame(), t == clicked ? 2 : 1) << "after tab " << clicked;
         EXPECT_EQ(l.shown()->module()->path(), c.paths[static_cast<std::size_t>(clicked)]);
-        EXPECT_EQ(loaderChildren(l.hostClip()), 1u);
+        EXPECT_EQ(loaderChildren(l.host()), 1u);
     }
 }
 
@@ -347,10 +240,10 @@ TEST_F(Hosts, EverySoundOfTheModuleLeftStopsBeforeTheNextLoads) {
 }
 
 // Where each menu button leads: the host it opens and the module that host shows first.
-void expectLeadsWhereItDid(Learner& l, int button) {
+void expectLeadsWhereItDid(CourseDriver& l, int button) {
     SCOPED_TRACE("btnUnit" + std::to_string(button));
     ASSERT_TRUE(l.openHost(button));
-    Clip& bar = l.hostClip();
+    Clip& bar = l.host();
     if (button < shell::kUnits) {
         const int unit = button + 1;
         ASSERT_NE(bar.script<shell::mainUnitTab_1>(), nullptr);
@@ -373,22 +266,22 @@ void expectLeadsWhereItDid(Learner& l, int button) {
 struct ReturnCase {
     const char* name;
     int button;
-    std::function<void(Learner&)> work;
+    std::function<void(CourseDriver&)> work;
 };
 
 void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
 
 const ReturnCase kReturnCases[] = {
     {"FromTheUnitTabBar", 2,
-     [](Learner& l) {
+     [](CourseDriver& l) {
          ASSERT_TRUE(l.clickTab(1));
          l.h.click(*l.navigator().child("next_mc"));
          l.h.tick(3);
          ASSERT_FALSE(l.h.playing().empty());
      }},
-    {"FromTheStoryTabBar", kStoriesButton, [](Learner& l) { ASSERT_TRUE(l.clickTab(2)); }},
+    {"FromTheStoryTabBar", kStoriesButton, [](CourseDriver& l) { ASSERT_TRUE(l.clickTab(2)); }},
     {"FromTheDictionaryHost", kDictionaryButton,
-     [](Learner& l) {
+     [](CourseDriver& l) {
          Clip* book = l.shown()->child("container_mc_1");
          ASSERT_NE(book, nullptr);
          l.h.click(*book->child("next_mc"));
@@ -396,11 +289,7 @@ const ReturnCase kReturnCases[] = {
      }},
 };
 
-class HostReturn : public ::testing::TestWithParam<ReturnCase> {
-protected:
-    void SetUp() override { ASSERT_TRUE(l.openMenu()) << "the unit menu did not open"; }
-    Learner l;
-};
+class HostReturn : public Hosts, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(HostReturn, LeavesTheMenuAsAtTheStart) {
     const ReturnCase& c = GetParam();
@@ -408,9 +297,9 @@ TEST_P(HostReturn, LeavesTheMenuAsAtTheStart) {
     ASSERT_TRUE(l.openHost(c.button));
     c.work(l);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    const std::weak_ptr<Clip> host = l.hostClip().shared_from_this();
+    const std::weak_ptr<Clip> host = l.host().shared_from_this();
     const std::weak_ptr<Clip> shown = l.shown()->shared_from_this();
-    const std::shared_ptr<stage::Module> hostModule = l.hostClip().module();
+    const std::shared_ptr<stage::Module> hostModule = l.host().module();
 
     l.returnToMenu();
     EXPECT_EQ(menuState(l), menuAtStart());
@@ -418,7 +307,7 @@ TEST_P(HostReturn, LeavesTheMenuAsAtTheStart) {
     EXPECT_TRUE(host.expired()) << "the host outlives its return";
     EXPECT_TRUE(shown.expired()) << "the module shown outlives the host's return";
     EXPECT_TRUE(l.h.playing().empty());
-    EXPECT_EQ(l.host(), nullptr);
+    EXPECT_EQ(l.tryAt(kHost), nullptr);
 
     for (int b = 0; b < kExitButton; ++b) {
         expectLeadsWhereItDid(l, b);
@@ -433,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostReturn, ::testing::ValuesIn(kReturnCases),
 
 // One visit of a long session: the hosts, units and tabs taken in turn, a page turned, then back.
 // `host` is left watching the host of the visit.
-void visit(Learner& l, int n, std::weak_ptr<Clip>& host) {
+void visit(CourseDriver& l, int n, std::weak_ptr<Clip>& host) {
     switch (n % 3) {
         case 0: {
             ASSERT_TRUE(l.openHost((n / 3) % shell::kUnits));
@@ -455,14 +344,14 @@ void visit(Learner& l, int n, std::weak_ptr<Clip>& host) {
         }
     }
     l.h.tick(3);
-    host = l.hostClip().shared_from_this();
+    host = l.host().shared_from_this();
     l.returnToMenu();
     // Long enough for the roll-over tween of a menu button under the pointer to end.
     l.h.advance(1.2);
 }
 
 TEST_F(Hosts, TwoHundredVisitsLeaveNothingBehind) {
-    Census atTen, atEnd;
+    support::Census atTen, atEnd;
     std::vector<std::weak_ptr<Clip>> hosts;
     for (int n = 1; n <= 200; ++n) {
         visit(l, n, hosts.emplace_back());

@@ -5,28 +5,26 @@
 #include <array>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "shell/Host.h"
 #include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "shell/U1menu.h"
 #include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Stage.h"
 #include "stage/Tween.h"
+#include "support/CourseDriver.h"
 #include "support/Harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using stage::Clip;
-
-const std::string kIntro = "mainScene_mc/loader/mainIntro_mc";
-const std::string kMenu = kIntro + "/loader/mainMenu_mc";
-const std::string kHost = kMenu + "/loader/mainTab_mc";
+using support::CourseDriver;
+using support::kHost;
+using support::loaderChild;
+using support::textAt;
 
 // The titles the learner reads, units 1 to 10.
 const std::array<std::string, 10> kTitles = {
@@ -37,92 +35,29 @@ const std::array<std::string, 10> kTitles = {
     "Where\u2019s Dad?",      "What Shall We Do on the Weekend?",
 };
 
-// The course opened as the program opens it. Paths start at the main movie's root clip.
-class Course {
-public:
-    explicit Course(const fs::path& appDir = support::courseAppDir()) : h(appDir) {
-        shell::registerShell(h.stage().classes());
-    }
-
-    void open() {
-        main_ = h.openMain(std::string(shell::kMainModule));
-        if (!main_) throw std::runtime_error("the main module did not open");
-    }
-
-    Clip* tryAt(std::string_view path) const { return main_ ? main_->find(path) : nullptr; }
-
-    Clip& at(std::string_view path) const {
-        Clip* c = tryAt(path);
-        if (!c) {
-            ADD_FAILURE() << "no clip at " << path;
-            throw std::runtime_error("no clip at " + std::string(path));
-        }
-        return *c;
-    }
-
-    // Ticks until the path leads to a clip.
-    Clip& waitFor(std::string_view path, int maxTicks = 300) {
-        for (int i = 0; i < maxTicks && !tryAt(path); ++i) h.tick();
-        return at(path);
-    }
-
-    support::Harness h;
-
-private:
-    Clip* main_ = nullptr;
-};
-
-// Starts the course and goes through the intro's start button to the unit menu.
-Clip& openMenu(Course& c) {
-    c.open();
-    Clip& skip = c.waitFor(kIntro + "/skip_btn");
-    c.h.advance(3.5);
-    c.h.click(skip);
-    return c.waitFor(kMenu);
-}
-
-Clip& button(Clip& menu, int index) {
-    Clip* b = menu.child("btnUnit" + std::to_string(index));
-    if (!b) {
-        ADD_FAILURE() << "no btnUnit" << index;
-        throw std::runtime_error("no button");
-    }
-    return *b;
-}
-
-std::string textOf(const Clip* c) { return c && c->text() ? c->text()->text() : "<no text field>"; }
-
-stage::Loader* asLoader(Clip* c) { return dynamic_cast<stage::Loader*>(c); }
-
-// Ticks until the loader shows a module; null when it does not within the time.
-Clip* waitForContent(Course& c, stage::Loader& loader, int maxTicks = 300) {
-    for (int i = 0; i < maxTicks && !loader.content(); ++i) c.h.tick();
-    return loader.content();
-}
-
 TEST(UnitMenu, ShowsTheTenTitlesAndNumbersAndNoNumberOnTheOtherButtons) {
-    Course c;
-    Clip& menu = openMenu(c);
+    CourseDriver c;
+    c.openMenu();
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE("btnUnit" + std::to_string(i));
-        Clip& b = button(menu, i);
-        EXPECT_EQ(textOf(b.child("unitTxt")), kTitles[static_cast<std::size_t>(i)]);
+        Clip& b = c.menuButton(i);
+        EXPECT_EQ(textAt(b, "unitTxt"), kTitles[static_cast<std::size_t>(i)]);
         EXPECT_EQ(shell::kUnitTitles[static_cast<std::size_t>(i)], kTitles[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(textOf(b.child("txt")), std::to_string(i + 1));
+        EXPECT_EQ(textAt(b, "txt"), std::to_string(i + 1));
     }
     for (int i = 10; i <= 12; ++i) {
         SCOPED_TRACE("btnUnit" + std::to_string(i));
-        Clip& b = button(menu, i);
+        Clip& b = c.menuButton(i);
         EXPECT_EQ(b.child("txt"), nullptr);
         EXPECT_EQ(b.child("unitTxt"), nullptr);
     }
     for (int i = 0; i <= 12; ++i)
-        EXPECT_EQ(c.h.stage().cursorAt(c.h.aim(button(menu, i))), stage::Cursor::Hand) << "btnUnit" << i;
+        EXPECT_EQ(c.h.stage().cursorAt(c.h.aim(c.menuButton(i))), stage::Cursor::Hand) << "btnUnit" << i;
 }
 
 TEST(UnitMenu, TitlesTakeTheRightApostrophes) {
-    Course c;
-    Clip& menu = openMenu(c);
+    CourseDriver c;
+    c.openMenu();
     const std::string curly = "\xE2\x80\x99";  // U+2019 in UTF-8
     struct Case {
         int button;
@@ -136,7 +71,7 @@ TEST(UnitMenu, TitlesTakeTheRightApostrophes) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("btnUnit" + std::to_string(k.button));
-        const std::string shown = textOf(button(menu, k.button).child("unitTxt"));
+        const std::string shown = textAt(c.menuButton(k.button), "unitTxt");
         EXPECT_EQ(shown, k.text);
         EXPECT_EQ(shown.find(curly) != std::string::npos, k.curly);
         EXPECT_EQ(shown.find('\'') != std::string::npos, !k.curly);
@@ -144,14 +79,15 @@ TEST(UnitMenu, TitlesTakeTheRightApostrophes) {
 }
 
 TEST(UnitMenu, RollOutMidTweenGoesBackToOneAndRollOverAgainHeadsOnFromWhereItStands) {
-    Course c;
-    Clip& menu = openMenu(c);
-    Clip& b = button(menu, 3);
+    CourseDriver c;
+    c.openMenu();
+    Clip& menu = c.menu();
+    Clip& b = c.menuButton(3);
     const stage::Point on = c.h.aim(b);
     const stage::Point off{4, 4};
     Clip* offTarget = c.h.stage().hitTarget(off);
     ASSERT_TRUE(offTarget == &menu || menu.contains(*offTarget)) << support::describe(offTarget);
-    for (int i = 0; i <= 12; ++i) ASSERT_FALSE(button(menu, i).contains(*offTarget)) << support::describe(offTarget);
+    for (int i = 0; i <= 12; ++i) ASSERT_FALSE(c.menuButton(i).contains(*offTarget)) << support::describe(offTarget);
 
     c.h.moveTo(on);
     c.h.advance(0.2);
@@ -193,22 +129,24 @@ class UnitButton : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(UnitButton, HandsItsUnitToTheUnitTabBar) {
     const UnitCase& u = GetParam();
-    Course c;
-    Clip& menu = openMenu(c);
-    c.h.click(button(menu, u.button));
+    CourseDriver c;
+    c.openMenu();
+    Clip& menu = c.menu();
+    c.h.click(c.menuButton(u.button));
     EXPECT_EQ(menu.currentFrame(), 2);
 
     Clip& host = c.waitFor(kHost);
     auto* bar = host.script<shell::mainUnitTab_1>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->ii, u.unit);
-    EXPECT_EQ(textOf(host.find("unitText/txt0")), std::to_string(u.unit));
-    EXPECT_EQ(textOf(host.find("unitText/txt1")), kTitles[static_cast<std::size_t>(u.unit - 1)]);
+    EXPECT_EQ(textAt(host, "unitText/txt0"), std::to_string(u.unit));
+    EXPECT_EQ(textAt(host, "unitText/txt1"), kTitles[static_cast<std::size_t>(u.unit - 1)]);
     EXPECT_EQ(menu.currentFrame(), 2);
 
-    auto* shown = asLoader(host.child("loader"));
+    const stage::Loader* shown = loaderChild(host);
     ASSERT_NE(shown, nullptr);
-    Clip* poster = waitForContent(c, *shown);
+    c.tickUntil([&] { return shown->content() != nullptr; });
+    Clip* poster = shown->content();
     ASSERT_NE(poster, nullptr);
     EXPECT_EQ(poster->module()->path(), "contents/mainScenes/units/unit" + std::to_string(u.unit) + "/poster");
 }
@@ -227,17 +165,19 @@ class OtherButton : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(OtherButton, LoadsItsHostAndTheHostsFirstModule) {
     const HostCase& k = GetParam();
-    Course c;
-    Clip& menu = openMenu(c);
-    c.h.click(button(menu, k.button));
+    CourseDriver c;
+    c.openMenu();
+    Clip& menu = c.menu();
+    c.h.click(c.menuButton(k.button));
     EXPECT_EQ(menu.currentFrame(), 2);
 
     Clip& host = c.waitFor(kHost);
     EXPECT_EQ(host.module()->path(), k.hostModule);
     EXPECT_TRUE(k.isHost(host));
-    auto* shown = asLoader(host.child("loader"));
+    const stage::Loader* shown = loaderChild(host);
     ASSERT_NE(shown, nullptr);
-    Clip* first = waitForContent(c, *shown);
+    c.tickUntil([&] { return shown->content() != nullptr; });
+    Clip* first = shown->content();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->module()->path(), k.firstModule);
     EXPECT_EQ(c.h.system().quits, 0);
@@ -251,15 +191,16 @@ INSTANTIATE_TEST_SUITE_P(MenuHosts, OtherButton,
                          [](const auto& p) { return "btnUnit" + std::to_string(p.param.button); });
 
 TEST(UnitMenu, ExitButtonShowsTheSecondFrameAndLeavesWithNothingLoaded) {
-    Course c;
-    Clip& menu = openMenu(c);
-    c.h.click(button(menu, 12));
+    CourseDriver c;
+    c.openMenu();
+    Clip& menu = c.menu();
+    c.h.click(c.menuButton(12));
     EXPECT_EQ(menu.currentFrame(), 2);
     EXPECT_EQ(c.h.system().quits, 1);
 
     c.h.tick(60);
     EXPECT_EQ(c.h.system().quits, 1);
-    auto* loader = asLoader(menu.child("loader"));
+    const stage::Loader* loader = loaderChild(menu);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->content(), nullptr);
     EXPECT_EQ(loader->bytesTotal(), 0u);
@@ -267,17 +208,18 @@ TEST(UnitMenu, ExitButtonShowsTheSecondFrameAndLeavesWithNothingLoaded) {
 
 TEST(UnitMenu, SpoiltUnitTabBarLeavesTheMenuOnItsSecondFrame) {
     support::TempAppDir app;
-    fs::copy(support::courseAppDir(), app.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    support::copyCourse(app);
     const fs::path file = app.path() / "unitTab.json";
     fs::resize_file(file, fs::file_size(file) / 2);
-    Course c(app.path());
-    Clip& menu = openMenu(c);
-    c.h.click(button(menu, 2));
+    CourseDriver c(app.path());
+    c.openMenu();
+    Clip& menu = c.menu();
+    c.h.click(c.menuButton(2));
     c.h.tick(120);
 
     EXPECT_EQ(menu.currentFrame(), 2);
     EXPECT_TRUE(menu.onStage());
-    auto* loader = asLoader(menu.child("loader"));
+    const stage::Loader* loader = loaderChild(menu);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->content(), nullptr);
     EXPECT_EQ(menu.childAt(menu.numChildren() - 1), loader);

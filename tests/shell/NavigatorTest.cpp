@@ -2,106 +2,29 @@
 // goes: through the unit menu and a host, then paged with their next and back buttons.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "shell/ModuleTree.h"
 #include "shell/Navigator.h"
-#include "shell/Shell.h"
-#include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Sound.h"
 #include "stage/Stage.h"
+#include "support/CourseDriver.h"
 #include "support/Harness.h"
 
 namespace {
 
 using stage::Clip;
+using support::CourseDriver;
 using support::describe;
-
-constexpr std::string_view kMenu = "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc";
-constexpr std::string_view kHost = "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/loader/mainTab_mc";
-constexpr int kDictionaryButton = shell::kUnits + 1;  // btnUnit11
+using support::kDictionaryButton;
+using support::unitSound;
 
 using Files = std::vector<std::string>;
-
-std::string unitSound(int unit, std::string_view file) {
-    return "contents/mainScenes/units/unit" + std::to_string(unit) + "/sounds/" + std::string(file);
-}
-
-// From start-up through the intro and the unit menu into a host and the module it shows.
-class Pager {
-public:
-    Pager() { shell::registerShell(h.stage().classes()); }
-
-    bool openMenu() {
-        root_ = h.openMain(std::string(shell::kMainModule));
-        if (!root_ || !tickUntil([&] { return at("mainScene_mc/loader/mainIntro_mc/skip_btn") != nullptr; })) return false;
-        h.advance(6);  // the start button springs into view at the end of the intro's chain
-        h.click(get("mainScene_mc/loader/mainIntro_mc/skip_btn"));
-        return tickUntil([&] { return at(kMenu) != nullptr; });
-    }
-    // Opens the host of a menu button, then, for a tab bar, one of its tabs.
-    bool open(int button, int tab = 0) {
-        h.click(get(std::string(kMenu) + "/btnUnit" + std::to_string(button)));
-        if (!tickUntil([&] { return shown() != nullptr; })) return false;
-        if (tab == 0) return true;
-        openMark = h.audio().voices().size();
-        h.click(get(std::string(kHost) + "/btnTab" + std::to_string(tab)));
-        return tickUntil([&] { return shown() != nullptr; });
-    }
-
-    Clip* at(std::string_view path) const { return root_ ? root_->find(path) : nullptr; }
-    Clip& get(std::string_view path) const {
-        Clip* c = at(path);
-        if (!c) {
-            ADD_FAILURE() << "nothing at " << path;
-            throw std::runtime_error("nothing at " + std::string(path));
-        }
-        return *c;
-    }
-    Clip* shown() const {
-        const Clip* bar = at(kHost);
-        const auto* loader = bar ? dynamic_cast<const stage::Loader*>(bar->child("loader")) : nullptr;
-        return loader ? loader->content() : nullptr;
-    }
-    Clip& shownChild(std::string_view name) const {
-        Clip* c = shown() ? shown()->child(name) : nullptr;
-        if (!c) {
-            ADD_FAILURE() << "no " << name << " in " << describe(shown());
-            throw std::runtime_error("no " + std::string(name));
-        }
-        return *c;
-    }
-
-    bool tickUntil(const std::function<bool()>& done, int maxTicks = 600) {
-        for (int i = 0; i < maxTicks && !done(); ++i) h.tick();
-        return done();
-    }
-
-    // Files of the voices started from `mark` on that were heard: still playing, or stopped after
-    // they had moved on. A voice stopped the moment it started was never heard.
-    Files heardSince(std::size_t mark) {
-        Files out;
-        const auto& voices = h.audio().voices();
-        for (std::size_t i = mark; i < voices.size(); ++i)
-            if (!(voices[i].stopped || voices[i].finished) || voices[i].positionMs > voices[i].startMs)
-                out.push_back(voices[i].file);
-        return out;
-    }
-
-    support::Harness h;
-    // The voices started before the tab was clicked.
-    std::size_t openMark = 0;
-
-private:
-    Clip* root_ = nullptr;
-};
 
 stage::Point centreOf(stage::Stage& s, const Clip& c) {
     const auto box = c.bounds(s);
@@ -114,7 +37,7 @@ stage::Point centreOf(stage::Stage& s, const Clip& c) {
 
 // A button that is off: dimmed, and a press and release where it stands reach something else
 // and leave the page as it was.
-void expectOff(Pager& p, const Clip& nav, const Clip& button) {
+void expectOff(CourseDriver& p, const Clip& nav, const Clip& button) {
     SCOPED_TRACE(describe(&button) + " on page " + std::to_string(nav.currentFrame()));
     EXPECT_EQ(button.colorTransform(), stage::ColorTransform::brightness(-0.3));
     EXPECT_FALSE(button.mouseEnabled());
@@ -130,7 +53,7 @@ void expectOff(Pager& p, const Clip& nav, const Clip& button) {
 
 // A button that is on: at its own colours, reached by the mouse, with the hand unless it is the
 // dictionary book's.
-void expectOn(Pager& p, const Clip& nav, Clip& button, stage::Cursor cursor) {
+void expectOn(CourseDriver& p, const Clip& nav, Clip& button, stage::Cursor cursor) {
     SCOPED_TRACE(describe(&button) + " on page " + std::to_string(nav.currentFrame()));
     EXPECT_EQ(button.colorTransform(), stage::ColorTransform::brightness(0));
     EXPECT_TRUE(button.mouseEnabled());
@@ -176,7 +99,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(p.openMenu()) << "the unit menu did not open";
         const SectionCase& c = GetParam();
-        ASSERT_TRUE(p.open(c.unit - 1, c.tab)) << "the section did not open";
+        ASSERT_TRUE(p.openHost(c.unit - 1)) << "the section did not open";
+        openMark = p.h.audio().voices().size();
+        ASSERT_TRUE(p.clickTab(c.tab)) << "the section did not open";
         ASSERT_EQ(p.shown()->module()->path(), shell::unitSectionPath(c.unit, c.section));
         nav = &p.shownChild("container_mc");
         ASSERT_NE(nav->script<shell::Main>(), nullptr);
@@ -198,7 +123,9 @@ protected:
         return channel;
     }
 
-    Pager p;
+    CourseDriver p;
+    // The voices started before the tab was clicked.
+    std::size_t openMark = 0;
     Clip* nav = nullptr;
     Clip* next = nullptr;
     Clip* back = nullptr;
@@ -236,7 +163,7 @@ TEST_P(SectionNavigator, PageChangesStopEverySoundAndPlayOnlyTheFormsOwn) {
     const Files onNext = c.form == Form::Practice ? Files{forward} : Files{};
     const Files onBack = c.form == Form::Practice ? Files{opening} : Files{};
     p.h.tick(3);
-    EXPECT_EQ(p.heardSince(p.openMark), onOpen);
+    EXPECT_EQ(p.heardSince(openMark), onOpen);
     EXPECT_EQ(p.h.playing(), onOpen);
 
     // Forth to the last page and back to the first, a word of the page speaking at every turn.
@@ -266,16 +193,16 @@ INSTANTIATE_TEST_SUITE_P(Navigators, SectionNavigator, ::testing::ValuesIn(kSect
                          [](const auto& tested) { return caseName(tested.param); });
 
 TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
-    Pager p;
+    CourseDriver p;
     ASSERT_TRUE(p.openMenu());
-    ASSERT_TRUE(p.open(kDictionaryButton));
+    ASSERT_TRUE(p.openHost(kDictionaryButton));
     EXPECT_EQ(p.shown()->module()->path(), shell::kDictionaryBook);
     Clip& book = p.shownChild("container_mc_1");
     ASSERT_NE(book.script<shell::container_mc_1>(), nullptr);
     ASSERT_EQ(book.totalFrames(), 12);
     Clip& next = *book.child("next_mc");
     Clip& back = *book.child("back_mc");
-    Clip& menu = p.get(kMenu);
+    Clip& menu = p.menu();
 
     const auto check = [&] {
         const int page = book.currentFrame();

@@ -7,19 +7,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "shell/MainIntro.h"
 #include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "shell/U1menu.h"
 #include "shell/mainScene_1.h"
 #include "stage/Loader.h"
 #include "stage/Stage.h"
+#include "support/CourseDriver.h"
 #include "support/Harness.h"
 
 namespace {
@@ -28,72 +26,25 @@ namespace fs = std::filesystem;
 using stage::Clip;
 using stage::Event;
 using stage::EventType;
-
-const std::string kScene = "mainScene_mc";
-const std::string kIntro = "mainScene_mc/loader/mainIntro_mc";
-const std::string kMenu = kIntro + "/loader/mainMenu_mc";
-
-// The course opened as the program opens it. Paths start at the main movie's root clip.
-class Course {
-public:
-    explicit Course(const fs::path& appDir = support::courseAppDir()) : h(appDir) {
-        shell::registerShell(h.stage().classes());
-    }
-
-    // Opens the main movie; the preloader loads the intro from the next tick on.
-    void open() {
-        main_ = h.openMain(std::string(shell::kMainModule));
-        if (!main_) throw std::runtime_error("the main module did not open");
-    }
-
-    Clip* tryAt(std::string_view path) const { return main_ ? main_->find(path) : nullptr; }
-
-    Clip& at(std::string_view path) const {
-        Clip* c = tryAt(path);
-        if (!c) {
-            ADD_FAILURE() << "no clip at " << path;
-            throw std::runtime_error("no clip at " + std::string(path));
-        }
-        return *c;
-    }
-
-    // Ticks until the path leads to a clip.
-    Clip& waitFor(std::string_view path, int maxTicks = 300) {
-        for (int i = 0; i < maxTicks && !tryAt(path); ++i) h.tick();
-        return at(path);
-    }
-
-    support::Harness h;
-
-private:
-    Clip* main_ = nullptr;
-};
-
-// A copy of the course's folder, for tests that spoil one of its files.
-void copyCourse(const support::TempAppDir& app) {
-    fs::copy(support::courseAppDir(), app.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
-
-stage::Loader* asLoader(Clip* c) { return dynamic_cast<stage::Loader*>(c); }
+using support::CourseDriver;
+using support::kIntro;
+using support::kMenu;
+using support::kScene;
+using support::loaderChild;
 
 Clip* topmost(const Clip& c) { return c.numChildren() ? c.childAt(c.numChildren() - 1) : nullptr; }
 
-std::size_t loaderChildren(const Clip& c) {
-    return static_cast<std::size_t>(
-        std::count_if(c.children().begin(), c.children().end(), [](const auto& k) { return asLoader(k.get()); }));
-}
-
 TEST(Startup, AsksForFullScreenOnce) {
-    Course c;
+    CourseDriver c;
     c.open();
     EXPECT_EQ(c.h.system().fullScreen, std::vector<bool>{true});
 }
 
 TEST(Preloader, ShowsZeroPercentWhenTheIntroFileIsEmpty) {
     support::TempAppDir app;
-    copyCourse(app);
+    support::copyCourse(app);
     app.write("intro.json", "");
-    Course c(app.path());
+    CourseDriver c(app.path());
     c.open();
     Clip& text = c.at(kScene + "/loadingTxt");
     Clip& indicator = c.at(kScene + "/preloader");
@@ -113,7 +64,7 @@ TEST(Preloader, ShowsZeroPercentWhenTheIntroFileIsEmpty) {
 }
 
 TEST(Preloader, PercentageAndIndicatorFollowTheBytesLoaded) {
-    Course c;
+    CourseDriver c;
     const std::uint64_t total = fs::file_size(c.h.appDir() / "intro.json");
     // Seven steps whose percentages are rounded down.
     const std::uint64_t chunk = total / 7 + 1;
@@ -155,7 +106,7 @@ TEST(Preloader, PercentageAndIndicatorFollowTheBytesLoaded) {
 }
 
 TEST(Preloader, RemovesIndicatorAndTextBeforeTheIntroStartsAndShowsTheIntro) {
-    Course c;
+    CourseDriver c;
     c.open();
     Clip& scene = c.at(kScene);
     auto* preloader = scene.script<shell::mainScene_1>();
@@ -202,12 +153,12 @@ TEST(Preloader, RemovesIndicatorAndTextBeforeTheIntroStartsAndShowsTheIntro) {
     EXPECT_NE(script->loader, seen.introLoader);
     EXPECT_EQ(seen.introLoader->parent(), nullptr);
     EXPECT_EQ(topmost(intro), script->loader.get());
-    EXPECT_EQ(loaderChildren(intro), 1u);
+    EXPECT_EQ(support::loaderChildren(intro), 1u);
     EXPECT_EQ(script->loader->content(), nullptr);
 }
 
 TEST(Intro, StartsPictureTitleButtonAndPanelInOrderTheLaterOnes1_3SecondsApart) {
-    Course c;
+    CourseDriver c;
     c.open();
     c.waitFor(kIntro);
     Clip& image = c.at(kIntro + "/intro_image");
@@ -261,7 +212,7 @@ TEST(Intro, StartsPictureTitleButtonAndPanelInOrderTheLaterOnes1_3SecondsApart) 
 }
 
 TEST(Intro, StartButtonTakesNoClickWhileItHasNoSizeThenLoadsTheMenu) {
-    Course c;
+    CourseDriver c;
     c.open();
     Clip& intro = c.waitFor(kIntro);
     Clip& skip = c.at(kIntro + "/skip_btn");
@@ -298,8 +249,8 @@ TEST(Intro, StartButtonTakesNoClickWhileItHasNoSizeThenLoadsTheMenu) {
 
     Clip& menu = c.waitFor(kMenu);
     EXPECT_EQ(intro.currentFrame(), 2);
-    Clip* menuLoader = intro.child("loader");
-    ASSERT_NE(asLoader(menuLoader), nullptr);
+    const stage::Loader* menuLoader = loaderChild(intro);
+    ASSERT_NE(menuLoader, nullptr);
     EXPECT_EQ(topmost(intro), menuLoader);
     EXPECT_TRUE(menu.onStage());
     // The hand-over ran the menu's `init` again, which replaced that loader.
@@ -328,7 +279,7 @@ class IntroLinks : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(IntroLinks, EveryClickOpensTheAddressOnce) {
     const LinkCase& link = GetParam();
     EXPECT_TRUE(link.address.starts_with(link.window.empty() ? "mailto:" : "https://")) << link.address;
-    Course c;
+    CourseDriver c;
     c.open();
     Clip& intro = c.waitFor(kIntro);
     c.h.advance(5);
@@ -349,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Publisher, IntroLinks,
 
 TEST(Intro, StartButtonWithNoMenuModuleLeavesTheIntroOnItsSecondFrame) {
     support::TempAppDir app;
-    copyCourse(app);
+    support::copyCourse(app);
     fs::remove(app.path() / "menu.json");
-    Course c(app.path());
+    CourseDriver c(app.path());
     c.open();
     Clip& intro = c.waitFor(kIntro);
     c.h.advance(3.5);
@@ -360,7 +311,7 @@ TEST(Intro, StartButtonWithNoMenuModuleLeavesTheIntroOnItsSecondFrame) {
 
     EXPECT_EQ(intro.currentFrame(), 2);
     EXPECT_TRUE(intro.onStage());
-    auto* loader = asLoader(intro.child("loader"));
+    const stage::Loader* loader = loaderChild(intro);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->content(), nullptr);
     EXPECT_EQ(topmost(intro), loader);
