@@ -46,10 +46,7 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
     art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
     if (section == "practice") writePracticePages(m, navigator, unit, recordings);
     else writePlaceholderPages(m, navigator, unit, sectionIndex, pages);
-    art::arrowButton(m, "BackArrow", art::Arrow::Back);
-    art::arrowButton(m, "NextArrow", art::Arrow::Next);
-    navigator.instance("BackArrow", "back_mc", 84, 696);
-    navigator.instance("NextArrow", "next_mc", 940, 696);
+    addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");
     m.write(appDir);
@@ -115,10 +112,7 @@ void writeDictionaryBook(const std::filesystem::path& appDir) {
                        {.size = 48, .bold = true, .align = "left"});
         }
     }
-    art::arrowButton(m, "BackArrow", art::Arrow::Back);
-    art::arrowButton(m, "NextArrow", art::Arrow::Next);
-    bookSymbol.instance("BackArrow", "back_mc", 84, 718);
-    bookSymbol.instance("NextArrow", "next_mc", 940, 718);
+    addPageButtons(m, bookSymbol, 718);
 
     m.setRoot("BookRoot");
     m.write(appDir);

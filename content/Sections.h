@@ -20,6 +20,9 @@ inline const TextStyle kSubtitle{.size = 32, .color = palette::kBerry, .bold = t
 // Placeholder art, taken in turn so that neighbouring pages differ.
 art::Drawing placeholder(int i);
 
+// A navigator's `back_mc` and `next_mc`, in the bottom corners at height `y`, on every frame.
+void addPageButtons(ModuleFile& module, Symbol& navigator, double y);
+
 // "Unit 3: Lala Goes Shopping".
 std::string unitLine(int unit);
 
