@@ -2,10 +2,11 @@
 // and opening web and mail links with the desktop's opener, started without a shell.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "stage/System.h"

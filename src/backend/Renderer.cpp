@@ -64,23 +64,23 @@ void ellipsePath(cairo_t* cr, const stage::Rect& r) {
 void shapePath(cairo_t* cr, const stage::Primitive& p) {
     using Kind = stage::Primitive::Kind;
     switch (p.kind) {
-        case Kind::Rect:
-            cairo_rectangle(cr, p.box.x, p.box.y, p.box.width, p.box.height);
-            break;
-        case Kind::RoundRect:
-            roundRectPath(cr, p.box, p.radius);
-            break;
-        case Kind::Ellipse:
-            ellipsePath(cr, p.box);
-            break;
-        case Kind::Path:
-            cairo_move_to(cr, p.points[0].x, p.points[0].y);
-            // A lone point is a dot: a zero-length line still gets its round caps.
-            if (p.points.size() == 1) cairo_line_to(cr, p.points[0].x, p.points[0].y);
-            for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
-            break;
-        case Kind::Image:
-            break;
+    case Kind::Rect:
+        cairo_rectangle(cr, p.box.x, p.box.y, p.box.width, p.box.height);
+        break;
+    case Kind::RoundRect:
+        roundRectPath(cr, p.box, p.radius);
+        break;
+    case Kind::Ellipse:
+        ellipsePath(cr, p.box);
+        break;
+    case Kind::Path:
+        cairo_move_to(cr, p.points[0].x, p.points[0].y);
+        // A lone point is a dot: a zero-length line still gets its round caps.
+        if (p.points.size() == 1) cairo_line_to(cr, p.points[0].x, p.points[0].y);
+        for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
+        break;
+    case Kind::Image:
+        break;
     }
 }
 
@@ -448,49 +448,49 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
         if (item.bottom < top || item.top > bottom) continue;
         setMatrix(cr, item.toPixels, top);
         switch (item.kind) {
-            case Item::Kind::Shape:
-                if (drawOpaqueFramedBox(cr, item)) break;
-                shapePath(cr, *item.shape);
-                // cairo closes open subpaths for filling only, so a path's line stays open.
-                if (item.fill) {
-                    setSource(cr, *item.fill);
-                    cairo_fill_preserve(cr);
-                }
-                if (item.stroke) {
-                    setSource(cr, *item.stroke);
-                    cairo_set_line_width(cr, item.shape->stroke->width);
-                    cairo_stroke_preserve(cr);
-                }
-                cairo_new_path(cr);
-                break;
-            case Item::Kind::Image: {
-                const stage::Rect& box = item.shape->box;
-                const int iw = cairo_image_surface_get_width(item.image.get());
-                const int ih = cairo_image_surface_get_height(item.image.get());
-                cairo_save(cr);
-                cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-                cairo_clip(cr);
-                cairo_translate(cr, box.x, box.y);
-                cairo_scale(cr, box.width / iw, box.height / ih);
-                cairo_set_source_surface(cr, item.image.get(), 0, 0);
-                // Edge pixels repeat outwards so a scaled picture does not fade at its border.
-                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-                cairo_paint_with_alpha(cr, item.alpha);
-                cairo_restore(cr);
-                break;
+        case Item::Kind::Shape:
+            if (drawOpaqueFramedBox(cr, item)) break;
+            shapePath(cr, *item.shape);
+            // cairo closes open subpaths for filling only, so a path's line stays open.
+            if (item.fill) {
+                setSource(cr, *item.fill);
+                cairo_fill_preserve(cr);
             }
-            case Item::Kind::Text:
-                setSource(cr, item.color);
-                for (const GlyphRun& run : item.text->runs) {
-                    cairo_set_scaled_font(cr, run.font.get());
-                    cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
-                }
-                if (item.caret) {
-                    cairo_rectangle(cr, item.caret->x, item.caret->y, item.caret->width, item.caret->height);
-                    cairo_fill(cr);
-                }
-                break;
+            if (item.stroke) {
+                setSource(cr, *item.stroke);
+                cairo_set_line_width(cr, item.shape->stroke->width);
+                cairo_stroke_preserve(cr);
+            }
+            cairo_new_path(cr);
+            break;
+        case Item::Kind::Image: {
+            const stage::Rect& box = item.shape->box;
+            const int iw = cairo_image_surface_get_width(item.image.get());
+            const int ih = cairo_image_surface_get_height(item.image.get());
+            cairo_save(cr);
+            cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+            cairo_clip(cr);
+            cairo_translate(cr, box.x, box.y);
+            cairo_scale(cr, box.width / iw, box.height / ih);
+            cairo_set_source_surface(cr, item.image.get(), 0, 0);
+            // Edge pixels repeat outwards so a scaled picture does not fade at its border.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint_with_alpha(cr, item.alpha);
+            cairo_restore(cr);
+            break;
+        }
+        case Item::Kind::Text:
+            setSource(cr, item.color);
+            for (const GlyphRun& run : item.text->runs) {
+                cairo_set_scaled_font(cr, run.font.get());
+                cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+            }
+            if (item.caret) {
+                cairo_rectangle(cr, item.caret->x, item.caret->y, item.caret->width, item.caret->height);
+                cairo_fill(cr);
+            }
+            break;
         }
     }
 }

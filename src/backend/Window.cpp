@@ -51,7 +51,8 @@ bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& ren
         return false;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) exposed_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            exposed_ = true;
         break;
     case SDL_MOUSEMOTION:
         stage.pointerMove(at(e.motion.x, e.motion.y));
@@ -88,14 +89,15 @@ bool Window::draw(stage::Stage& stage, Renderer& renderer) {
     if (!surface) return false;
     // The window surface is 32-bit XRGB in memory order B, G, R, X: cairo's own RGB24 layout, so
     // cairo draws straight into the pixels that SDL shows.
-    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool direct =
+        surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!direct) {
-        SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* converted =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!converted) return false;
-        cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted->pixels),
-                                                                      CAIRO_FORMAT_ARGB32, converted->w, converted->h,
-                                                                      converted->pitch);
+        cairo_surface_t* target =
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted->pixels), CAIRO_FORMAT_ARGB32,
+                                                converted->w, converted->h, converted->pitch);
         renderer.render(stage, target, true);
         cairo_surface_destroy(target);
         SDL_BlitSurface(converted, nullptr, surface, nullptr);
@@ -105,9 +107,8 @@ bool Window::draw(stage::Stage& stage, Renderer& renderer) {
         return true;
     }
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
-                                                                  CAIRO_FORMAT_RGB24, surface->w, surface->h,
-                                                                  surface->pitch);
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
     const bool drew = renderer.render(stage, target, exposed_);
     cairo_surface_flush(target);
     cairo_surface_destroy(target);

@@ -2,9 +2,9 @@
 // system cursor, and SDL's input events turned into the stage's pointer and text input.
 #pragma once
 
-#include <memory>
-
 #include <SDL.h>
+
+#include <memory>
 
 #include "stage/Stage.h"
 

@@ -38,7 +38,8 @@ void Host::start() {
 
 void Host::loadTab(int index) {
     replaceLoader(clip(), loader);
-    if (index >= 0 && index < static_cast<int>(TabtitlePath.size())) loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
+    if (index >= 0 && index < static_cast<int>(TabtitlePath.size()))
+        loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
 }
 
 void Host::onTabNvagation(stage::Event& e) {

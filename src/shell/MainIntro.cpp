@@ -42,8 +42,7 @@ void MainIntro::init() {
 }
 
 void MainIntro::img_() {
-    if (intro_image)
-        stage().tweens().add(*intro_image, {.scaleY = 1.0}, 1.5, "easeOutElastic", {.overshoot = 5000.0});
+    if (intro_image) stage().tweens().add(*intro_image, {.scaleY = 1.0}, 1.5, "easeOutElastic", {.overshoot = 5000.0});
     stage().tweens().delayedCall(clip(), kTitleDelay, [this] { title_(); });
 }
 

@@ -24,16 +24,11 @@ inline constexpr std::array<std::string_view, 5> kSections = {"poster", "practic
 
 // Unit titles, units 1 to 10. Three take the right single quotation mark, two the plain apostrophe.
 inline constexpr std::array<std::string_view, kUnits> kUnitTitles = {
-    "At the Basketball Game",
-    "Summer Vacation",
-    "Lala Goes Shopping",
-    "My E-Friend",
-    "At Sami's House!",
-    "Let\u2019s Run!",
-    "That's My School",
-    "At Our Grandparents\u2019 Farm",
-    "Where\u2019s Dad?",
-    "What Shall We Do on the Weekend?",
+    "At the Basketball Game", "Summer Vacation",
+    "Lala Goes Shopping",     "My E-Friend",
+    "At Sami's House!",       "Let\u2019s Run!",
+    "That's My School",       "At Our Grandparents\u2019 Farm",
+    "Where\u2019s Dad?",      "What Shall We Do on the Weekend?",
 };
 
 // "contents/mainScenes/units/unit3/review": the unit number in decimal, no leading zero.

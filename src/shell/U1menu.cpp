@@ -1,7 +1,7 @@
 #include "shell/U1menu.h"
 
-#include "shell/ModuleTree.h"
 #include "shell/Host.h"
+#include "shell/ModuleTree.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -11,10 +11,14 @@ void U1menu::onFrame(int frame) {
         clip().stop();
         // The host to load, by the button clicked; the last button leaves the course.
         if (!loader) return;
-        if (currentClickedNum < kUnits) loader->load(std::string(kUnitTabModule));
-        else if (currentClickedNum == kUnits) loader->load(std::string(kStoryTabModule));
-        else if (currentClickedNum == kUnits + 1) loader->load(std::string(kDictionaryHostModule));
-        else stage().system().quit();
+        if (currentClickedNum < kUnits)
+            loader->load(std::string(kUnitTabModule));
+        else if (currentClickedNum == kUnits)
+            loader->load(std::string(kStoryTabModule));
+        else if (currentClickedNum == kUnits + 1)
+            loader->load(std::string(kDictionaryHostModule));
+        else
+            stage().system().quit();
         return;
     }
     if (frame != 1) return;
@@ -33,7 +37,8 @@ void U1menu::init() {
     for (int i = 0; i < unitNum; ++i) {
         stage::Clip* button = clip().child("btnUnit" + std::to_string(i));
         if (button) {
-            listen(*button, stage::EventType::Click, "onUnitNvagation", [this](stage::Event& e) { onUnitNvagation(e); });
+            listen(*button, stage::EventType::Click, "onUnitNvagation",
+                   [this](stage::Event& e) { onUnitNvagation(e); });
             listen(*button, stage::EventType::RollOver, "over", [this](stage::Event& e) { over(e); });
             listen(*button, stage::EventType::RollOut, "out", [this](stage::Event& e) { out(e); });
             makeButton(*button);
@@ -61,7 +66,8 @@ void U1menu::onUnitNvagation(stage::Event& e) {
     if (index < 0) return;
     currentUnit = index + 1;
     currentClickedNum = index;
-    if (loader) listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& ev) { mediaLoaded(ev); });
+    if (loader)
+        listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& ev) { mediaLoaded(ev); });
     clip().gotoAndStop(2);
 }
 

@@ -19,7 +19,8 @@ public:
     void add(const std::string& modulePath, const std::string& className, ScriptFactory factory) {
         factories_[{modulePath, className}] = std::move(factory);
     }
-    template <class T> void add(const std::string& modulePath, const std::string& className) {
+    template <class T>
+    void add(const std::string& modulePath, const std::string& className) {
         add(modulePath, className, [] { return std::make_unique<T>(); });
     }
     const ScriptFactory* find(const std::string& modulePath, const std::string& className) const {

@@ -294,8 +294,10 @@ void Clip::placeChild(std::size_t index, bool onTop) {
         if (i < index && (!before || i >= beforeIndex)) beforeIndex = i, before = other;
     }
     std::size_t at = children_.size();
-    if (after) at = *childIndex(*after);
-    else if (before) at = *childIndex(*before) + 1;
+    if (after)
+        at = *childIndex(*after);
+    else if (before)
+        at = *childIndex(*before) + 1;
     placed_.emplace_back(index, c);
     addChildAt(c, at);
 }

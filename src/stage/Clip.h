@@ -137,7 +137,10 @@ public:
 
     // --- script ---
     Script* script() const { return script_.get(); }
-    template <class T> T* script() const { return dynamic_cast<T*>(script_.get()); }
+    template <class T>
+    T* script() const {
+        return dynamic_cast<T*>(script_.get());
+    }
 
     // --- dragging ---
     // Follows the pointer, keeping the offset it has now; `bounds` limits the clip's position, in

@@ -36,8 +36,9 @@ void EventDispatcher::removeListener(EventType type, const Clip& owner, std::str
 }
 
 bool EventDispatcher::hasListener(EventType type, std::string_view name) const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [&](const auto& l) { return !l->removed && l->type == type && l->name == name && !ownerGone(*l); });
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) {
+        return !l->removed && l->type == type && l->name == name && !ownerGone(*l);
+    });
 }
 
 bool EventDispatcher::hasListener(EventType type) const {
@@ -46,8 +47,8 @@ bool EventDispatcher::hasListener(EventType type) const {
 }
 
 std::size_t EventDispatcher::listenerCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return !l->removed && !ownerGone(*l); }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const auto& l) { return !l->removed && !ownerGone(*l); }));
 }
 
 void EventDispatcher::notify(Event& event) {

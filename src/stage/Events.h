@@ -38,7 +38,7 @@ struct Event {
     // The clip the event happened to and the clip whose listener runs; empty for sound events.
     Clip* target = nullptr;
     Clip* currentTarget = nullptr;
-    Point stagePoint;                             // pointer events
+    Point stagePoint;                               // pointer events
     std::uint64_t bytesLoaded = 0, bytesTotal = 0;  // progress events
 
     void stopPropagation() { stopped = true; }

@@ -24,9 +24,7 @@ struct Rect {
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
     // True when the two rectangles share some area; touching edges do not count.
-    bool overlaps(const Rect& o) const {
-        return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
-    }
+    bool overlaps(const Rect& o) const { return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom(); }
     Rect united(const Rect& o) const {
         const double l = std::min(x, o.x), t = std::min(y, o.y);
         return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
@@ -35,9 +33,7 @@ struct Rect {
 };
 
 // Grows an optional rectangle by another one; an absent rectangle means "nothing yet".
-inline void unite(std::optional<Rect>& into, const Rect& r) {
-    into = into ? into->united(r) : r;
-}
+inline void unite(std::optional<Rect>& into, const Rect& r) { into = into ? into->united(r) : r; }
 
 // p' = (p * scale) + offset, per axis. Clips are never rotated, so this is the whole transform.
 struct Transform {

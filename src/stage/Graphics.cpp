@@ -182,7 +182,8 @@ bool Graphics::contains(Point pt) const {
             break;
         case Primitive::Kind::RoundRect:
             if (p.fill && insideRoundRect(pt, p.box, p.radius)) return true;
-            if (p.stroke && grow(p.box, half).contains(pt) && !insideRoundRect(pt, grow(p.box, -half), std::max(0.0, p.radius - half)))
+            if (p.stroke && grow(p.box, half).contains(pt) &&
+                !insideRoundRect(pt, grow(p.box, -half), std::max(0.0, p.radius - half)))
                 return true;
             break;
         case Primitive::Kind::Ellipse:

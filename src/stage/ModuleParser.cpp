@@ -408,15 +408,15 @@ bool symbolGraphSound(const ModuleData& module) {
             const SymbolDef* target = module.symbol(*ref);
             if (!target) return false;
             switch (state[target]) {
-                case State::Open:
-                    return false;  // a cycle
-                case State::Done:
-                    top.clips = add(top.clips, clips[target]);
-                    break;
-                case State::Unseen:
-                    state[target] = State::Open;
-                    stack.push_back(Node{target});  // `top` is not used past this point
-                    break;
+            case State::Open:
+                return false;  // a cycle
+            case State::Done:
+                top.clips = add(top.clips, clips[target]);
+                break;
+            case State::Unseen:
+                state[target] = State::Open;
+                stack.push_back(Node{target});  // `top` is not used past this point
+                break;
             }
         }
     }

@@ -118,7 +118,8 @@ std::shared_ptr<Sound> Stage::loadSound(const Clip& owner, const std::string& pa
     std::filesystem::path file = appDir_;
     if (module && !module->folder().empty()) file /= module->folder();
     // An unsafe path is opened as a file that does not exist: it plays silence.
-    std::shared_ptr<AudioSource> source = isSafeRelativePath(path) ? audio_->open(file / path) : SilentAudioDevice().open({});
+    std::shared_ptr<AudioSource> source =
+        isSafeRelativePath(path) ? audio_->open(file / path) : SilentAudioDevice().open({});
     auto sound = std::make_shared<Sound>(*this, module, path, std::move(source));
     sounds_.push_back(sound);
     return sound;
@@ -214,7 +215,8 @@ void Stage::tick() {
 }
 
 void Stage::watchEnterFrame(Clip& clip) {
-    const bool known = std::any_of(enterFrame_.begin(), enterFrame_.end(), [&](auto& w) { return w.lock().get() == &clip; });
+    const bool known =
+        std::any_of(enterFrame_.begin(), enterFrame_.end(), [&](auto& w) { return w.lock().get() == &clip; });
     if (!known) enterFrame_.push_back(clip.weak_from_this());
 }
 
@@ -349,7 +351,9 @@ void Stage::updateRollOver(Point p) {
     std::vector<ClipPtr> before;
     for (const auto& w : overChain_)
         if (auto c = w.lock()) before.push_back(c);
-    auto in = [](const std::vector<ClipPtr>& list, const ClipPtr& c) { return std::find(list.begin(), list.end(), c) != list.end(); };
+    auto in = [](const std::vector<ClipPtr>& list, const ClipPtr& c) {
+        return std::find(list.begin(), list.end(), c) != list.end();
+    };
     overChain_.clear();
     for (const auto& c : now) overChain_.push_back(c);
     for (const auto& c : before)

@@ -67,12 +67,12 @@ double sane(const std::optional<double>& v, double lo, double hi, double fallbac
 
 double power(double t, int n, Phase phase) {
     switch (phase) {
-        case Phase::In:
-            return std::pow(t, n);
-        case Phase::Out:
-            return 1 - std::pow(1 - t, n);
-        case Phase::InOut:
-            return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2;
+    case Phase::In:
+        return std::pow(t, n);
+    case Phase::Out:
+        return 1 - std::pow(1 - t, n);
+    case Phase::InOut:
+        return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2;
     }
     return t;
 }
@@ -99,30 +99,30 @@ double elastic(double t, Phase phase, double a, double p) {
     auto in = [&](double u) { return -(a * std::pow(2, 10 * (u - 1)) * std::sin((u - 1 - s) * tau / p)); };
     auto out = [&](double u) { return a * std::pow(2, -10 * u) * std::sin((u - s) * tau / p) + 1; };
     switch (phase) {
-        case Phase::In:
-            return in(t);
-        case Phase::Out:
-            return out(t);
-        case Phase::InOut:
-            return t < 0.5 ? in(2 * t) / 2 : (out(2 * t - 1) + 1) / 2;
+    case Phase::In:
+        return in(t);
+    case Phase::Out:
+        return out(t);
+    case Phase::InOut:
+        return t < 0.5 ? in(2 * t) / 2 : (out(2 * t - 1) + 1) / 2;
     }
     return t;
 }
 
 double back(double t, Phase phase, double s) {
     switch (phase) {
-        case Phase::In:
-            return t * t * ((s + 1) * t - s);
-        case Phase::Out: {
-            const double u = t - 1;
-            return 1 + u * u * ((s + 1) * u + s);
-        }
-        case Phase::InOut: {
-            const double c = s * 1.525;
-            if (t < 0.5) return (2 * t) * (2 * t) * ((c + 1) * 2 * t - c) / 2;
-            const double u = 2 * t - 2;
-            return (u * u * ((c + 1) * u + c) + 2) / 2;
-        }
+    case Phase::In:
+        return t * t * ((s + 1) * t - s);
+    case Phase::Out: {
+        const double u = t - 1;
+        return 1 + u * u * ((s + 1) * u + s);
+    }
+    case Phase::InOut: {
+        const double c = s * 1.525;
+        if (t < 0.5) return (2 * t) * (2 * t) * ((c + 1) * 2 * t - c) / 2;
+        const double u = 2 * t - 2;
+        return (u * u * ((c + 1) * u + c) + 2) / 2;
+    }
     }
     return t;
 }
@@ -130,63 +130,63 @@ double back(double t, Phase phase, double s) {
 double evaluate(Curve c, double t, const TweenParams& params) {
     using std::numbers::pi;
     switch (c.family) {
-        case Family::Linear:
-            return t;
-        case Family::Quad:
-            return power(t, 2, c.phase);
-        case Family::Cubic:
-            return power(t, 3, c.phase);
-        case Family::Quart:
-            return power(t, 4, c.phase);
-        case Family::Quint:
-            return power(t, 5, c.phase);
-        case Family::Sine:
-            switch (c.phase) {
-                case Phase::In:
-                    return 1 - std::cos(t * pi / 2);
-                case Phase::Out:
-                    return std::sin(t * pi / 2);
-                case Phase::InOut:
-                    return (1 - std::cos(pi * t)) / 2;
-            }
-            break;
-        case Family::Expo:
-            switch (c.phase) {
-                case Phase::In:
-                    return std::pow(2, 10 * t - 10);
-                case Phase::Out:
-                    return 1 - std::pow(2, -10 * t);
-                case Phase::InOut:
-                    return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, 10 - 20 * t)) / 2;
-            }
-            break;
-        case Family::Circ: {
-            auto root = [](double v) { return std::sqrt(std::max(0.0, v)); };
-            switch (c.phase) {
-                case Phase::In:
-                    return 1 - root(1 - t * t);
-                case Phase::Out:
-                    return root(1 - (t - 1) * (t - 1));
-                case Phase::InOut:
-                    return t < 0.5 ? (1 - root(1 - 4 * t * t)) / 2 : (root(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
-            }
-            break;
+    case Family::Linear:
+        return t;
+    case Family::Quad:
+        return power(t, 2, c.phase);
+    case Family::Cubic:
+        return power(t, 3, c.phase);
+    case Family::Quart:
+        return power(t, 4, c.phase);
+    case Family::Quint:
+        return power(t, 5, c.phase);
+    case Family::Sine:
+        switch (c.phase) {
+        case Phase::In:
+            return 1 - std::cos(t * pi / 2);
+        case Phase::Out:
+            return std::sin(t * pi / 2);
+        case Phase::InOut:
+            return (1 - std::cos(pi * t)) / 2;
         }
-        case Family::Elastic:
-            return elastic(t, c.phase, sane(params.amplitude, 1, 10, kDefaultAmplitude),
-                           sane(params.period, 1e-3, 10, kDefaultPeriod));
-        case Family::Back:
-            return back(t, c.phase, sane(params.overshoot, 0, 10, kDefaultOvershoot));
-        case Family::Bounce:
-            switch (c.phase) {
-                case Phase::In:
-                    return 1 - bounceOut(1 - t);
-                case Phase::Out:
-                    return bounceOut(t);
-                case Phase::InOut:
-                    return t < 0.5 ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
-            }
-            break;
+        break;
+    case Family::Expo:
+        switch (c.phase) {
+        case Phase::In:
+            return std::pow(2, 10 * t - 10);
+        case Phase::Out:
+            return 1 - std::pow(2, -10 * t);
+        case Phase::InOut:
+            return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, 10 - 20 * t)) / 2;
+        }
+        break;
+    case Family::Circ: {
+        auto root = [](double v) { return std::sqrt(std::max(0.0, v)); };
+        switch (c.phase) {
+        case Phase::In:
+            return 1 - root(1 - t * t);
+        case Phase::Out:
+            return root(1 - (t - 1) * (t - 1));
+        case Phase::InOut:
+            return t < 0.5 ? (1 - root(1 - 4 * t * t)) / 2 : (root(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
+        }
+        break;
+    }
+    case Family::Elastic:
+        return elastic(t, c.phase, sane(params.amplitude, 1, 10, kDefaultAmplitude),
+                       sane(params.period, 1e-3, 10, kDefaultPeriod));
+    case Family::Back:
+        return back(t, c.phase, sane(params.overshoot, 0, 10, kDefaultOvershoot));
+    case Family::Bounce:
+        switch (c.phase) {
+        case Phase::In:
+            return 1 - bounceOut(1 - t);
+        case Phase::Out:
+            return bounceOut(t);
+        case Phase::InOut:
+            return t < 0.5 ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
+        }
+        break;
     }
     return t;
 }
@@ -205,37 +205,37 @@ double ease(std::string_view transition, double t, const TweenParams& params) {
 
 double Tweens::get(const Clip& c, Prop p) {
     switch (p) {
-        case Prop::X:
-            return c.x();
-        case Prop::Y:
-            return c.y();
-        case Prop::ScaleX:
-            return c.scaleX();
-        case Prop::ScaleY:
-            return c.scaleY();
-        case Prop::Alpha:
-            return c.alpha();
+    case Prop::X:
+        return c.x();
+    case Prop::Y:
+        return c.y();
+    case Prop::ScaleX:
+        return c.scaleX();
+    case Prop::ScaleY:
+        return c.scaleY();
+    case Prop::Alpha:
+        return c.alpha();
     }
     return 0;
 }
 
 void Tweens::set(Clip& c, Prop p, double v) {
     switch (p) {
-        case Prop::X:
-            c.setX(v);
-            break;
-        case Prop::Y:
-            c.setY(v);
-            break;
-        case Prop::ScaleX:
-            c.setScaleX(v);
-            break;
-        case Prop::ScaleY:
-            c.setScaleY(v);
-            break;
-        case Prop::Alpha:
-            c.setAlpha(v);
-            break;
+    case Prop::X:
+        c.setX(v);
+        break;
+    case Prop::Y:
+        c.setY(v);
+        break;
+    case Prop::ScaleX:
+        c.setScaleX(v);
+        break;
+    case Prop::ScaleY:
+        c.setScaleY(v);
+        break;
+    case Prop::Alpha:
+        c.setAlpha(v);
+        break;
     }
 }
 

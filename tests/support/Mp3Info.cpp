@@ -16,7 +16,8 @@ std::optional<double> mp3LengthMs(const std::filesystem::path& file) {
     if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')
         i = 10 + ((b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
 
-    static constexpr std::array<int, 16> kBitrateV1 = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static constexpr std::array<int, 16> kBitrateV1 = {0,   32,  40,  48,  56,  64,  80,  96,
+                                                       112, 128, 160, 192, 224, 256, 320, 0};
     static constexpr std::array<int, 16> kBitrateV2 = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
     static constexpr std::array<int, 4> kRateV1 = {44100, 48000, 32000, 0};
 

@@ -8,7 +8,8 @@ namespace support {
 
 class RecordingAudioDevice::Source final : public stage::AudioSource {
 public:
-    Source(std::string file, std::optional<double> length, int ticks) : file_(std::move(file)), length_(length), left_(ticks) {}
+    Source(std::string file, std::optional<double> length, int ticks)
+        : file_(std::move(file)), length_(length), left_(ticks) {}
     bool complete() const override { return length_ && left_ <= 0; }
     bool failed() const override { return !length_; }
     double lengthMs() const override { return length_ ? *length_ : 0; }
@@ -73,8 +74,6 @@ std::vector<std::string> RecordingAudioDevice::playing() const {
     return out;
 }
 
-void RecordingAudioDevice::clearLog() {
-    opened_.clear();
-}
+void RecordingAudioDevice::clearLog() { opened_.clear(); }
 
 }  // namespace support
