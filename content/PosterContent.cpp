@@ -1,20 +1,170 @@
-// The poster module of each unit.
+// The poster module of each unit: its one page stands on the module's root, with the word-sound
+// buttons, number buttons, labels and reading button that the poster page's table asks for.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "Sections.h"
+#include "listening/PosterPage.h"
 
 namespace content {
 
 using namespace palette;
 using namespace section;
 
-void writePoster(const std::filesystem::path& appDir, int unit, Recordings&) {
+namespace {
+
+// What each poster teaches: the word of each word-sound button in placed order, and the sentence
+// of its reading. Slots that play another slot's recording repeat that slot's word.
+struct PosterWords {
+    std::array<std::string_view, 26> words;
+    std::string_view reading;
+};
+
+constexpr std::array<PosterWords, shell::kUnits> kPosterWords{{
+    {{"ball", "team", "coach", "jump", "run", "throw", "catch", "shoot", "score", "win", "fans", "shirt", "shoes"},
+     "We are at the basketball game. The team can jump and throw the ball."},
+    {{"beach", "sea", "sun", "sand", "boat", "swim", "hat", "shell", "fish"},
+     "It is summer. We swim in the sea and play in the sand."},
+    {{"shop", "bag", "money", "apples", "bread", "milk", "eggs", "shoes", "dress"},
+     "Lala goes to the shop. She buys bread, milk and eggs."},
+    {{"friend", "email", "computer", "letter", "photo", "name", "country", "hobby", "write"},
+     "I write an email to my friend. I send a photo too."},
+    {{"house", "kitchen", "bedroom", "garden", "sofa", "table", "chair", "bed", "door"},
+     "This is Sami's house. There is a sofa and a table."},
+    {{"run", "jump", "walk", "swim", "climb", "kick", "fast", "slow", "race"},
+     "Let's run! We can run fast and jump high."},
+    {{"book",    "pen", "pencil", "ruler", "desk",   "chair",  "book",   "teacher", "class",
+      "board",   "map", "book",   "bag",   "eraser", "clock",  "window", "book",    "door",
+      "library", "art", "music",  "games", "lunch",  "friend", "read",   "write"},
+     "That's my school. I read a book in my class."},
+    {{"farm", "cow", "horse", "sheep", "goat", "hen", "duck", "pig", "barn", "tractor", "field", "grandma"},
+     "We are at our grandparents' farm. We see a cow, a horse and a duck."},
+    {{"dad", "mum", "in", "on", "under", "behind", "next to", "garage", "garden"},
+     "Where's Dad? He is in the garden, behind the garage."},
+    {{"park", "zoo", "cinema", "picnic", "park", "bike", "football", "museum", "beach"},
+     "What shall we do on the weekend? Let's go to the park and ride a bike."},
+}};
+
+constexpr std::array<std::string_view, 12> kNumberWords{"one",   "two",   "three", "four", "five",   "six",
+                                                        "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
+
+// The first slot that plays a recording: the recording says that slot's word (or number).
+unsigned firstSlotPlaying(unsigned file, unsigned slots, unsigned (*fileOf)(const listening::PosterRow&, unsigned),
+                          const listening::PosterRow& row) {
+    for (unsigned s = 0; s < slots; ++s)
+        if (fileOf(row, s) == file) return s;
+    throw std::logic_error("no slot plays file " + std::to_string(file));
+}
+
+std::string wordOfFile(const listening::PosterRow& row, const PosterWords& vocabulary, unsigned file) {
+    const unsigned slot = firstSlotPlaying(file, row.words, listening::wordFileOf, row);
+    const std::string_view word = vocabulary.words[slot];
+    if (word.empty())
+        throw std::logic_error("unit " + std::to_string(row.unit) + " has no word for slot " + std::to_string(slot));
+    return std::string(word);
+}
+
+// Numbers count up from one in placed order, whichever recording a slot plays.
+unsigned numberOfFile(const listening::PosterRow& row, unsigned file) {
+    return firstSlotPlaying(file, row.numbers, listening::numberFileOf, row) + 1;
+}
+
+std::string numberWord(unsigned number) {
+    if (number == 0 || number > kNumberWords.size()) throw std::logic_error("no word for " + std::to_string(number));
+    return std::string(kNumberWords[number - 1]);
+}
+
+std::string indexed(std::string_view prefix, unsigned n) { return std::string(prefix) + std::to_string(n); }
+
+// The reading button: a round face with an open book, and three dots that light up one after
+// another while it plays; frame 1 shows none of them.
+void readButton(ModuleFile& m) {
+    constexpr int kFrames = 8;
+    Symbol& s = m.symbol("ReadButton", {}, kFrames);
+    art::buttonFace(s, {.width = 120, .height = 70, .face = kLeaf});
+    art::picture(s, {art::book, kPanel}, -30, 0, 44);
+    art::label(s, "Read", 22, -10, 64, {.size = 24, .bold = true});
+    for (int i = 0; i < 3; ++i)
+        s.shape({stroked(ellipse(6 + 16.0 * i, 10, 11, 11, kSun), 2, kInk)})["frames"] = {2 + 2 * i, kFrames};
+}
+
+// Word-sound buttons in a grid over the upper part of the panel; the more words, the smaller.
+void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, const PosterWords& vocabulary) {
+    const unsigned cols = row.words <= 9 ? 3 : row.words <= 12 ? 4 : row.words <= 15 ? 5 : 6;
+    const unsigned rows = (row.words + cols - 1) / cols;
+    const double left = 60, top = 206, areaW = 904, areaH = 280;
+    const double cellW = areaW / cols, cellH = areaH / rows;
+    const art::ButtonLook look{.width = std::min(260.0, cellW - 20),
+                               .height = std::min(64.0, cellH - 12),
+                               .labelSize = std::round(std::min(34.0, std::min(64.0, cellH - 12) * 0.55)),
+                               .face = kSky};
+    for (unsigned n = 0; n < row.words; ++n) {
+        const std::string word = wordOfFile(row, vocabulary, listening::wordFileOf(row, n));
+        const std::string symbol = "Word" + std::to_string(n);
+        art::button(m, symbol, word, look);
+        page.instance(symbol, indexed(listening::kWordPrefix, n), left + cellW * (n % cols + 0.5),
+                      top + cellH * (n / cols + 0.5));
+    }
+}
+
+// Number buttons in two rows below the words, each with its label, a clip of the page, beneath it.
+void placeNumbers(ModuleFile& m, Symbol& page, const listening::PosterRow& row) {
+    const unsigned perRow = (row.numbers + 1) / 2;
+    const double left = 60, areaW = 904, cellW = areaW / perRow;
+    for (unsigned n = 0; n < row.numbers; ++n) {
+        const unsigned number = numberOfFile(row, listening::numberFileOf(row, n));
+        const double x = left + cellW * (n % perRow + 0.5);
+        const double y = 540 + 116 * (n / perRow);
+
+        const std::string button = "Number" + std::to_string(n);
+        art::button(m, button, std::to_string(number), {.width = 64, .height = 64, .labelSize = 32});
+        page.instance(button, indexed(listening::kNumberPrefix, n), x, y);
+
+        // Centred on its origin, so that a larger scale grows it in place.
+        const std::string label = "Label" + std::to_string(n);
+        art::label(m.symbol(label), numberWord(number), 0, 0, 120, {.size = 24, .bold = true});
+        page.instance(label, indexed(listening::kLabelPrefix, n), x, y + 56);
+    }
+}
+
+}  // namespace
+
+void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings) {
+    const listening::PosterRow* row = listening::posterRow(unit);
+    if (!row) throw std::logic_error("no poster page for unit " + std::to_string(unit));
+    const PosterWords& vocabulary = kPosterWords[static_cast<std::size_t>(unit - 1)];
+
     ModuleFile m{shell::unitSectionPath(unit, "poster")};
     Symbol& root = m.symbol("PosterRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
-    art::label(root, "Unit " + std::to_string(unit) + " \u2014 Poster", kCentre, 146, 900, kTitle);
-    art::label(root, std::string(shell::kUnitTitles[static_cast<std::size_t>(unit - 1)]), kCentre, 200, 900, kSubtitle);
-    const std::array<art::Drawing, 3> drawings{placeholder(unit), placeholder(unit + 4), placeholder(unit + 8)};
-    art::scene(root, 112, 236, 800, 490, drawings);
+    art::label(root, unitLine(unit), 430, 140, 720, {.size = 34, .bold = true});
+    root.shape({art::line({{60, 496}, {964, 496}}, 2, kSky)});
+    root.instance("Poster", std::string(listening::kPosterPageName), 0, 0);
+
+    // The page itself holds no background: only its controls.
+    Symbol& page = m.symbol("Poster", std::string(row->className));
+    placeWords(m, page, *row, vocabulary);
+    placeNumbers(m, page, *row);
+    readButton(m);
+    Json& read = page.instance("ReadButton", indexed(listening::kReadPrefix, 0), 910, 150);
+    read["scaleX"] = row->readRestScale;
+    read["scaleY"] = row->readRestScale;
+
+    m.setRoot("PosterRoot");
     m.write(appDir);
+
+    recordings.add(m, std::string(listening::kOpeningSound),
+                   "Unit " + std::to_string(unit) + ". Poster. Listen and point.");
+    recordings.add(m, std::string(listening::kReadingSound), std::string(vocabulary.reading));
+    for (unsigned n = 0; n < row->words; ++n) {
+        const unsigned file = listening::wordFileOf(*row, n);
+        recordings.add(m, listening::wordSoundPath(file), wordOfFile(*row, vocabulary, file));
+    }
+    for (unsigned n = 0; n < row->numbers; ++n) {
+        const unsigned file = listening::numberFileOf(*row, n);
+        recordings.add(m, listening::numberSoundPath(file), numberWord(numberOfFile(*row, file)));
+    }
 }
 
 }  // namespace content

@@ -1,19 +1,81 @@
-// The two practice pages of each unit, on the practice navigator's frames.
+// The two practice pages of each unit, on the practice navigator's frames: word buttons laid out in
+// rows, and the word each button's recording says.
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "Sections.h"
+#include "listening/PracticeTable.h"
 
 namespace content {
 
 using namespace palette;
 using namespace section;
 
-void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, Recordings&) {
+namespace {
+
+// The words of each page in button order: units 1 to 10, pages 1 and 2.
+using PageWords = std::vector<std::string_view>;
+const std::array<std::array<PageWords, 2>, shell::kUnits> kWords{{
+    {{{"ball", "team", "shoe", "jump", "throw", "catch"}, {"coach", "cheer", "score", "win", "run", "whistle"}}},
+    {{{"beach", "sun", "sand", "sea", "shell", "boat", "hat"}, {"swim", "fish", "ice cream", "camp", "trip"}}},
+    {{{"shop", "bag", "money", "dress", "shoes"}, {"apple", "bread", "milk", "cheese", "juice"}}},
+    {{{"friend", "email", "letter", "computer", "photo"}, {"name", "age", "country", "hobby", "write", "read"}}},
+    {{{"kitchen", "bedroom", "garden", "door"}, {"table", "chair", "bed", "window"}}},
+    {{{"run", "walk", "jump", "hop", "skip", "swim"}, {"fast", "slow", "race", "park"}}},
+    {{{"school", "teacher", "pupil", "desk", "book", "pen", "pencil"},
+      {"ruler", "eraser", "map", "board", "class", "bell", "bag"}}},
+    {{{"farm", "cow", "horse", "sheep", "goat", "duck", "hen"}, {"pig", "dog", "cat", "barn", "tractor"}}},
+    {{{"dad", "mum", "sister", "brother", "baby", "grandpa"},
+      {"in", "on", "under", "behind", "box", "bed", "sofa", "car"}}},
+    {{{"Saturday", "Sunday", "zoo", "park", "cinema", "picnic"},
+      {"football", "tennis", "music", "dance", "paint", "cook", "visit"}}},
+}};
+
+// Wide enough apart that two neighbours both at the largest release scale (1.2) do not touch.
+constexpr art::ButtonLook kWordLook{.width = 190, .height = 90, .labelSize = 30};
+constexpr double kColumnStep = 230, kRowStep = 150, kSingleRowY = 420, kFirstRowY = 340;
+
+// Up to four buttons in one row; more in two rows, the top one taking the odd button.
+void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, const PageWords& words,
+                      std::uint32_t face) {
+    const std::size_t count = words.size();
+    const std::size_t top = count <= 4 ? count : (count + 1) / 2;
+    for (std::size_t n = 0; n < count; ++n) {
+        const bool firstRow = n < top;
+        const std::size_t inRow = firstRow ? top : count - top;
+        const std::size_t column = firstRow ? n : n - top;
+        const double x = kCentre + (static_cast<double>(column) - static_cast<double>(inRow - 1) / 2) * kColumnStep;
+        const double y = count <= 4 ? kSingleRowY : kFirstRowY + (firstRow ? 0 : kRowStep);
+        const std::string symbol = prefix + "Word" + std::to_string(n);
+        art::ButtonLook look = kWordLook;
+        look.face = face;
+        art::button(m, symbol, std::string(words[n]), look);
+        page.instance(symbol, "word" + std::to_string(n), x, y);
+    }
+}
+
+}  // namespace
+
+void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, Recordings& recordings) {
     for (int n = 1; n <= 2; ++n) {
+        const listening::PracticeRow* row = listening::findPracticeRow(unit, n);
+        const PageWords& words = kWords.at(static_cast<std::size_t>(unit - 1))[static_cast<std::size_t>(n - 1)];
+        if (!row || words.size() != static_cast<std::size_t>(row->buttons))
+            throw std::logic_error("practice page " + std::to_string(n) + " of unit " + std::to_string(unit) +
+                                   " has no row or a word list of another length");
         const std::string name = "Page" + std::to_string(n);
         navigator.instance(name, name, 0, 0)["frames"] = {n, n};
-        Symbol& page = m.symbol(name);
+        Symbol& page = m.symbol(name, std::string(row->className));
         art::label(page, "Practice \u2014 page " + std::to_string(n) + " of 2", kCentre, 150, 900, kTitle);
         art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-        art::picture(page, placeholder(unit + 3 + n), kCentre, 430, 240);
+        art::label(page, "Listen and say: press a word.", kCentre, 250, 900, {.size = 28, .color = kBerry});
+        placeWordButtons(m, page, name, words, n == 1 ? kSky : kSun);
+
+        const std::vector<std::string> sounds = listening::practiceSounds(*row);
+        for (std::size_t k = 0; k < sounds.size(); ++k) recordings.add(m, sounds[k], std::string(words[k]));
     }
 }
 

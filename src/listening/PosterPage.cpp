@@ -1,7 +1,170 @@
+#include "listening/PosterPage.h"
+
+#include <charconv>
+
 #include "listening/Listening.h"
+#include "stage/Stage.h"
 
 namespace listening {
 
-void registerPosters(stage::ClassRegistry&) {}
+namespace {
+constexpr double kWordPressScale = 1.05;
+constexpr double kNumberPressScale = 1.1;
+constexpr double kLabelPressScale = 1.3;
+constexpr double kLabelReleaseScale = 1.1;
+constexpr std::uint32_t kLabelPressTint = 0x0000FF;
+constexpr std::uint32_t kLabelReleaseTint = 0x000000;
+
+unsigned mapped(std::span<const SlotFile> files, unsigned slot) {
+    for (const SlotFile& f : files)
+        if (f.slot == slot) return f.file;
+    return slot;
+}
+}  // namespace
+
+const PosterRow* posterRow(int unit) {
+    for (const PosterRow& row : kPosterPages)
+        if (row.unit == unit) return &row;
+    return nullptr;
+}
+
+unsigned wordFileOf(const PosterRow& row, unsigned slot) { return mapped(row.wordFiles, slot); }
+unsigned numberFileOf(const PosterRow& row, unsigned slot) { return mapped(row.numberFiles, slot); }
+
+std::string wordSoundPath(unsigned file) { return "sounds/main/word" + std::to_string(file) + ".mp3"; }
+std::string numberSoundPath(unsigned file) { return "sounds/main/num" + std::to_string(file) + ".mp3"; }
+
+std::optional<unsigned> numberInName(std::string_view name, std::size_t prefixLength) {
+    if (name.size() <= prefixLength) return std::nullopt;
+    const char* first = name.data() + prefixLength;
+    const char* last = name.data() + name.size();
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+void PosterPage::onFrame(int frame) {
+    // The page has one frame; a second set-up in the same load would start a second opening sound
+    // on a channel the page no longer holds.
+    if (frame != 1 || setUp_) return;
+    setUp_ = true;
+    setData();
+    init();
+}
+
+void PosterPage::setData() {
+    const PosterRow& r = row();
+    soundArray.clear();
+    for (unsigned n = 0; n < r.words; ++n) soundArray.push_back(wordSoundPath(wordFileOf(r, n)));
+    NumSoundArray.clear();
+    for (unsigned n = 0; n < r.numbers; ++n) NumSoundArray.push_back(numberSoundPath(numberFileOf(r, n)));
+    textSoundArray = {std::string(kReadingSound)};
+    addSoundArray = {std::string(kOpeningSound)};
+    readRestScale = r.readRestScale;
+    outWired = r.outWired;
+    releasePlays = r.releasePlays;
+}
+
+void PosterPage::init() {
+    // The opening sound starts before any button is wired.
+    startSound(addSoundArray[0]);
+    for (unsigned n = 0; n < soundArray.size(); ++n)
+        if (stage::Clip* word = control(kWordPrefix, n)) {
+            word->setHandCursor(true);
+            listen(*word, stage::EventType::Press, "word_playsound", [this](stage::Event& e) { word_playsound(e); });
+            listen(*word, stage::EventType::Release, "onOutOfword", [this](stage::Event& e) { onOutOfword(e); });
+        }
+    for (unsigned n = 0; n < NumSoundArray.size(); ++n)
+        if (stage::Clip* num = control(kNumberPrefix, n)) {
+            listen(*num, stage::EventType::Press, "Num_playSound", [this](stage::Event& e) { Num_playSound(e); });
+            listen(*num, stage::EventType::Release, "onOutOfnum", [this](stage::Event& e) { onOutOfnum(e); });
+            num->setHandCursor(true);
+        }
+    for (unsigned n = 0; n < textSoundArray.size(); ++n)
+        if (stage::Clip* read = control(kReadPrefix, n)) {
+            if (outWired) listen(*read, stage::EventType::Release, "OUT", [this](stage::Event& e) { OUT(e); });
+            listen(*read, stage::EventType::Release, "text_playSound", [this](stage::Event& e) { text_playSound(e); });
+            read->setHandCursor(true);
+        }
+}
+
+void PosterPage::word_playsound(stage::Event& e) {
+    currentobj = e.currentTarget;
+    const auto n = numberInName(currentobj->name(), kWordPrefix.size());
+    if (!n) return;
+    Num_ = *n;
+    currentobj->setScale(kWordPressScale);
+    if (Num_ < soundArray.size()) startSound(soundArray[Num_]);
+    resetRead();
+}
+
+void PosterPage::onOutOfword(stage::Event&) {
+    if (currentobj) currentobj->setScale(1);
+}
+
+void PosterPage::Num_playSound(stage::Event& e) {
+    currentobj = e.currentTarget;
+    const auto n = numberInName(currentobj->name(), kNumberPrefix.size());
+    if (!n) return;
+    Num_ = *n;
+    currentobj->setScale(kNumberPressScale);
+    if (stage::Clip* label = control(kLabelPrefix, Num_)) {
+        label->setTint(kLabelPressTint, 1);
+        label->setScale(kLabelPressScale);
+    }
+    if (Num_ < NumSoundArray.size()) startSound(NumSoundArray[Num_]);
+    resetRead();
+}
+
+void PosterPage::onOutOfnum(stage::Event& e) {
+    const auto m = numberInName(e.currentTarget->name(), kNumberPrefix.size());
+    if (!m) return;
+    Num_ = *m;
+    // Nothing pressed since the set-up: nothing to restore, and no label changes.
+    if (!currentobj) return;
+    currentobj->setScale(1);
+    // The label of the button released over, which need not be the one pressed.
+    if (stage::Clip* label = control(kLabelPrefix, Num_)) {
+        label->setTint(kLabelReleaseTint, 1);
+        label->setScale(kLabelReleaseScale);
+    }
+}
+
+void PosterPage::OUT(stage::Event&) { resetRead(); }
+
+void PosterPage::text_playSound(stage::Event&) {
+    if (releasePlays)
+        if (stage::Clip* read = control(kReadPrefix, 0)) read->gotoAndPlay(1);
+    startSound(textSoundArray[0]);
+}
+
+void PosterPage::startSound(const std::string& path) {
+    mySound = stage().loadSound(clip(), path);
+    if (myChannel) myChannel->stop();
+    myChannel = mySound->play();
+}
+
+void PosterPage::resetRead() {
+    stage::Clip* read = control(kReadPrefix, 0);
+    if (!read) return;
+    read->setScale(readRestScale);
+    read->gotoAndStop(1);
+}
+
+stage::Clip* PosterPage::control(std::string_view prefix, unsigned n) const {
+    return clip().child(std::string(prefix) + std::to_string(n));
+}
+
+void registerPosters(stage::ClassRegistry& classes) {
+    for (const PosterRow& row : kPosterPages) {
+        const std::string path = shell::unitSectionPath(row.unit, "poster");
+        const PosterRow* r = &row;
+        if (row.className == "Symbol1copy_2")
+            classes.add(path, std::string(row.className), [r] { return std::make_unique<Symbol1copy_2>(*r); });
+        else
+            classes.add(path, std::string(row.className), [r] { return std::make_unique<Symbol1copy_1>(*r); });
+    }
+}
 
 }  // namespace listening

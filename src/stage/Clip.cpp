@@ -63,10 +63,19 @@ void Clip::addChildAt(std::shared_ptr<Clip> child, std::size_t index) {
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
     touch();
-    if (!wasOnStage && child->onStage()) {
+    if (!wasOnStage && child->onStage()) announceOnStage(*child);
+}
+
+void Clip::announceOnStage(Clip& clip) {
+    // Every clip of the subtree now hangs from the stage, and each hears of it; hold them, since a
+    // listener may change the tree.
+    std::vector<ClipPtr> subtree{clip.shared_from_this()};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (const auto& c : subtree[i]->children_) subtree.push_back(c);
+    for (const auto& c : subtree) {
         Event e{EventType::AddedToStage};
-        e.target = e.currentTarget = child.get();
-        child->notify(e);
+        e.target = e.currentTarget = c.get();
+        c->notify(e);
     }
 }
 

@@ -161,6 +161,7 @@ private:
     // `onTop`: the clip is being built and its children come in order, so each goes on top.
     void placeChild(std::size_t placementIndex, bool onTop = false);
     void detachFromParent();
+    static void announceOnStage(Clip& clip);
 
     Stage* stage_;
     std::shared_ptr<Module> module_;
