@@ -24,6 +24,7 @@
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
 #include "listening/Listening.h"
+#include "exercises/choice/SingleChoice.h"
 
 extern char** environ;
 
@@ -64,6 +65,7 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     const double courseMs = nowMs();
     shell::registerShell(course.stage().classes());
     listening::registerListening(course.stage().classes());
+    exercises::registerChoicePages(course.stage().classes());
     if (!course.open(std::string(shell::kMainModule))) {
         std::cerr << "startup_bench: no main module in " << appDir << "; build the content target\n";
         return 1;

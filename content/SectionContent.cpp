@@ -1,5 +1,6 @@
 #include "SectionContent.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,10 +21,10 @@ constexpr int pagesOf(std::string_view section) { return section == "practice" ?
 
 // --- units ---
 
-// Titled placeholder pages, one on each frame of the navigator, for the pages still to come.
-void writePlaceholderPages(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex, int pages) {
+// Titled placeholder pages on frames `first` to `pages` of the navigator, for the pages still to come.
+void writePlaceholderPages(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex, int first, int pages) {
     const std::string kind = art::capitalised(shell::kSections[static_cast<std::size_t>(sectionIndex)]);
-    for (int n = 1; n <= pages; ++n) {
+    for (int n = first; n <= pages; ++n) {
         const std::string name = "Page" + std::to_string(n);
         navigator.instance(name, name, 0, 0)["frames"] = {n, n};
         Symbol& page = m.symbol(name);
@@ -40,12 +41,18 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
     const std::string_view section = shell::kSections[static_cast<std::size_t>(sectionIndex)];
     ModuleFile m{shell::unitSectionPath(unit, section)};
     m.symbol("SectionRoot", "ModuleRoot");
-    const int pages = pagesOf(section);
+    // The exercise pages come first; placeholders fill the module up to its usual length.
+    const int exercisePages = section == "practice" ? 0 : choicePageCount(unit, section);
+    const int pages = std::max(pagesOf(section), exercisePages);
 
     Symbol& navigator = m.symbol("Main", "Main", pages);
     art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
-    if (section == "practice") writePracticePages(m, navigator, unit, recordings);
-    else writePlaceholderPages(m, navigator, unit, sectionIndex, pages);
+    if (section == "practice") {
+        writePracticePages(m, navigator, unit, recordings);
+    } else {
+        writeChoicePages(m, navigator, unit, section, recordings);
+        writePlaceholderPages(m, navigator, unit, sectionIndex, exercisePages + 1, pages);
+    }
     addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Art.h"
 #include "shell/ModuleTree.h"
@@ -35,5 +36,11 @@ void writePoster(const std::filesystem::path& appDir, int unit, Recordings& reco
 void writeStory(const std::filesystem::path& appDir, int story, Recordings& recordings);
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
 void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
+
+// The single-choice pages of an activities, review or workbook module, on the navigator's frames
+// 1 to choicePageCount(unit, section), with the library symbols they need.
+int choicePageCount(int unit, std::string_view section);
+void writeChoicePages(ModuleFile& module, Symbol& navigator, int unit, std::string_view section,
+                      Recordings& recordings);
 
 }  // namespace content

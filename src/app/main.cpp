@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "backend/Course.h"
+#include "exercises/choice/SingleChoice.h"
 #include "listening/Listening.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
@@ -12,6 +13,7 @@ int main() {
         backend::Course course(backend::executableFolder());
         shell::registerShell(course.stage().classes());
         listening::registerListening(course.stage().classes());
+        exercises::registerChoicePages(course.stage().classes());
         if (!course.open(std::string(shell::kMainModule))) {
             std::cerr << "english-course: the course files are missing; build them with scripts/run.sh\n";
             return 1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backend/Course.h"
+#include "exercises/choice/SingleChoice.h"
 #include "listening/Listening.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
@@ -45,6 +46,7 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     backend::Course course(support::courseAppDir());
     shell::registerShell(course.stage().classes());
     listening::registerListening(course.stage().classes());
+    exercises::registerChoicePages(course.stage().classes());
     ASSERT_TRUE(course.open(std::string(shell::kMainModule)));
 
     stage::Clip* skip = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/skip_btn", 5);
