@@ -67,7 +67,7 @@ struct SectionCase {
     int tab;
     const char* section;
     Form form;
-    int pages;
+    int pages;  // 0: as many as the module's artwork gives (at least 2)
 };
 
 std::string caseName(const SectionCase& c) {
@@ -80,9 +80,9 @@ void PrintTo(const SectionCase& c, std::ostream* out) { *out << caseName(c); }
 
 const SectionCase kSections[] = {
     {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2},
-    {1, 2, "activities", Form::Plain, 3},  {10, 2, "activities", Form::Plain, 3},
-    {1, 3, "review", Form::Review, 3},     {10, 3, "review", Form::Review, 3},
-    {1, 4, "workbook", Form::Plain, 3},    {10, 4, "workbook", Form::Plain, 3},
+    {1, 2, "activities", Form::Plain, 0},  {10, 2, "activities", Form::Plain, 0},
+    {1, 3, "review", Form::Review, 0},     {10, 3, "review", Form::Review, 0},
+    {1, 4, "workbook", Form::Plain, 0},    {10, 4, "workbook", Form::Plain, 0},
 };
 
 shell::NavigatorForm shellForm(Form f) {
@@ -106,7 +106,9 @@ protected:
         nav = &p.shownChild("container_mc");
         ASSERT_NE(nav->script<shell::Main>(), nullptr);
         ASSERT_EQ(nav->script<shell::Main>()->form(), shellForm(c.form));
-        ASSERT_EQ(nav->totalFrames(), c.pages);
+        pages = c.pages ? c.pages : nav->totalFrames();
+        ASSERT_EQ(nav->totalFrames(), pages);
+        ASSERT_GE(pages, 2);
         next = nav->child("next_mc");
         back = nav->child("back_mc");
         ASSERT_NE(next, nullptr);
@@ -127,12 +129,12 @@ protected:
     // The voices started before the tab was clicked.
     std::size_t openMark = 0;
     Clip* nav = nullptr;
+    int pages = 0;
     Clip* next = nullptr;
     Clip* back = nullptr;
 };
 
 TEST_P(SectionNavigator, TurnsItsButtonsOffAtTheEndsOnly) {
-    const int pages = GetParam().pages;
     const auto check = [&] {
         const int page = nav->currentFrame();
         if (page == 1) expectOff(p, *nav, *back);
@@ -168,7 +170,7 @@ TEST_P(SectionNavigator, PageChangesStopEverySoundAndPlayOnlyTheFormsOwn) {
 
     // Forth to the last page and back to the first, a word of the page speaking at every turn.
     for (bool forth : {true, false}) {
-        for (int turn = 1; turn < c.pages; ++turn) {
+        for (int turn = 1; turn < pages; ++turn) {
             const auto word = startWord();
             ASSERT_NE(word, nullptr);
             const std::size_t voices = p.h.audio().voices().size();

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "exercises/common/ExerciseSettings.h"
+
 namespace exercises {
 
 // Where each new highlight goes in the page's child order.
@@ -14,18 +16,6 @@ enum class SelectorDepth {
     Top,     // added as the topmost child
     Bottom,  // inserted at child index 0
     Three,   // inserted at child index 3
-};
-
-// What the page stops, and when.
-enum class SoundStopMode {
-    All,        // answer actions, checks and try-again stop all sounds
-    CheckOnly,  // checks and try-again stop all sounds
-    Channel,    // checks and try-again stop the page's word-sound channel
-    None,
-};
-
-struct PopupPos {
-    double x = 0, y = 0;
 };
 
 // The word-sound buttons of a page: "word" + n plays "sounds/" + folder + "/word" + (firstFile + n) + ".mp3".

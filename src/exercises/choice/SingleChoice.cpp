@@ -1,7 +1,186 @@
 #include "exercises/choice/SingleChoice.h"
 
+#include <algorithm>
+#include <memory>
+#include <span>
+
+#include "shell/ModuleTree.h"
+#include "stage/Stage.h"
+
 namespace exercises {
 
-void registerChoicePages(stage::ClassRegistry&) {}
+namespace {
+
+WordSoundSettings wordSettingsOf(const ChoicePage& row) {
+    WordSoundSettings s;
+    if (row.wordSounds) {
+        s.pressScale = row.wordSounds->pressScale;
+        s.releaseScale = row.wordSounds->releaseScale;
+    }
+    return s;
+}
+
+ExerciseSettings exerciseSettingsOf(const ChoicePage& row) {
+    return {.goodPos = row.goodPos,
+            .wrongPos = row.wrongPos,
+            .soundStopMode = row.soundStopMode,
+            .lockCheckBtn = row.lockCheckBtn};
+}
+
+HandlerNames choiceHandlers() {
+    return {.check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"};
+}
+
+std::uint32_t digitAt(const std::string& name, std::size_t at) {
+    if (name.size() <= at || name[at] < '0' || name[at] > '9') return 0;
+    return static_cast<std::uint32_t>(name[at] - '0');
+}
+
+}  // namespace
+
+std::string choiceName(int question, int choice) { return "ch" + std::to_string(question) + std::to_string(choice); }
+
+std::string selectorName(std::uint32_t question) { return "selector" + std::to_string(question); }
+
+SingleChoice::SingleChoice(const ChoicePage& row)
+    : WordSoundButtons(wordSettingsOf(row)),
+      ExerciseConventions(exerciseSettingsOf(row), choiceHandlers()),
+      row_(row) {}
+
+void SingleChoice::onFrame(int frame) {
+    if (frame != 1) return;
+    clip().stop();
+    numOfQuestion = static_cast<std::uint32_t>(row_.questions);
+    numOfChoices = static_cast<std::uint32_t>(row_.choices);
+    startExercise(clip());
+    flag = false;
+    rightAns.clear();
+    for (const char c : row_.rightAns) rightAns.emplace_back(1, c);
+    yourAns.clear();
+    resetWordSounds();
+    soundArray.clear();
+    if (row_.wordSounds)
+        soundArray = numberedWordSounds(row_.wordSounds->folder, row_.wordSounds->firstFile, row_.wordSounds->wired);
+    init();
+}
+
+void SingleChoice::init() {
+    yourAns.clear();
+    if (row_.wordSounds) wireWordButtons(clip());
+    for (std::uint32_t q = 1; q <= numOfQuestion; ++q) {
+        for (std::uint32_t c = 1; c <= numOfChoices; ++c) {
+            stage::Clip* choice = clip().child(choiceName(static_cast<int>(q), static_cast<int>(c)));
+            if (!choice) continue;
+            choice->setMouseChildren(false);
+            choice->setHandCursor(true);
+            listen(*choice, stage::EventType::Click, "selectAnswer", [this](stage::Event& e) { selectAnswer(e); });
+            choice->setMouseEnabled(true);
+        }
+        creatSelectors(q);
+    }
+}
+
+void SingleChoice::creatSelectors(std::uint32_t q) {
+    stage::ClipPtr selector = stage().create(clip(), row_.selectorClip);
+    if (!selector) return;
+    selector->gotoAndStop(row_.selectorFrame);
+    selector->setPosition(0, 0);
+    selector->setVisible(false);
+    selector->setName(selectorName(q));
+    switch (row_.selectorDepth) {
+    case SelectorDepth::Top:
+        clip().addChild(selector);
+        break;
+    case SelectorDepth::Bottom:
+        clip().addChildAt(selector, 0);
+        break;
+    case SelectorDepth::Three:
+        clip().addChildAt(selector, std::min<std::size_t>(3, clip().numChildren()));
+        break;
+    }
+}
+
+void SingleChoice::selectAnswer(stage::Event& e) {
+    stage::Clip* choice = e.currentTarget;
+    if (!choice) return;
+    stopSoundsAt(StopMoment::Answer, myChannel.get());
+    armCheck([this](stage::Event& ev) { finalResult(ev); });
+    const std::string& name = choice->name();
+    const std::uint32_t q = digitAt(name, 2);
+    if (q == 0 || name.size() < 4) return;
+    if (stage::Clip* selector = clip().child(selectorName(q))) {
+        selector->setPosition(choice->x(), choice->y());
+        if (row_.selectorFit) {
+            selector->setWidth(choice->width());
+            selector->setHeight(choice->height());
+        }
+        selector->setVisible(true);
+    }
+    if (yourAns.size() < q) yourAns.resize(q);
+    yourAns[q - 1] = std::string(1, name[3]);
+}
+
+void SingleChoice::finalResult(stage::Event&) {
+    stopSoundsAt(StopMoment::Check, myChannel.get());
+    flag = true;
+    for (std::uint32_t q = 1; q <= numOfQuestion; ++q) {
+        const std::string given = q <= yourAns.size() ? yourAns[q - 1] : std::string();
+        const std::string right = q <= rightAns.size() ? rightAns[q - 1] : std::string();
+        if (!given.empty() && given == right) continue;
+        flag = false;
+        if (stage::Clip* selector = clip().child(selectorName(q))) {
+            selector->setPosition(0, 0);
+            selector->setVisible(false);
+        }
+    }
+    if (!flag) {
+        numberOfTry();
+        return;
+    }
+    showGood([this](stage::Event& ev) { removegood(ev); });
+    createRefreshBtn();
+    for (std::uint32_t q = 1; q <= numOfQuestion; ++q)
+        for (std::uint32_t c = 1; c <= numOfChoices; ++c)
+            if (stage::Clip* choice = clip().child(choiceName(static_cast<int>(q), static_cast<int>(c))))
+                choice->setMouseEnabled(false);
+}
+
+void SingleChoice::numberOfTry() {
+    showWrong([this](stage::Event& ev) { removeTry(ev); });
+}
+
+void SingleChoice::removeTry(stage::Event&) { closeWrong(); }
+
+void SingleChoice::removegood(stage::Event&) { closeGood(); }
+
+void SingleChoice::createRefreshBtn() {
+    armAgain([this](stage::Event& ev) { PlayAgain(ev); });
+}
+
+void SingleChoice::removeRefreshBtn() { disarmAgain(); }
+
+void SingleChoice::PlayAgain(stage::Event&) {
+    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    resetAttempts();
+    yourAns.clear();
+    removeRefreshBtn();
+    removeAround();
+    init();
+}
+
+void SingleChoice::removeAround() {
+    for (std::uint32_t q = 1; q <= numOfQuestion; ++q)
+        if (stage::Clip* selector = clip().child(selectorName(q))) clip().removeChild(*selector);
+}
+
+void registerChoicePages(stage::ClassRegistry& classes) {
+    const auto registerAll = [&classes](std::span<const ChoicePage> rows) {
+        for (const ChoicePage& row : rows)
+            classes.add(shell::unitSectionPath(row.unit, row.section), std::string(row.className),
+                        [&row] { return std::make_unique<SingleChoice>(row); });
+    };
+    registerAll(activitiesReviewPages());
+    registerAll(workbookPages());
+}
 
 }  // namespace exercises
