@@ -1,7 +1,7 @@
 // Every single-choice page of the course, from its real module file: right answers give `Good`,
 // one wrong question gives `Wrong` and hides that question's highlight, each word-sound button
-// plays the file its row names. And the activities and review rows checked against the course
-// text: spot rows in full, and counts that show a dropped, doubled or mistyped row.
+// plays the file its row names. And the activities and review rows checked against the course's
+// page plan: spot rows in full, and counts that show a dropped, doubled or mistyped row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,18 +9,15 @@
 #include <map>
 #include <ostream>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "CoursePage.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -63,53 +60,26 @@ std::string caseName(const testing::TestParamInfo<PageCase>& info) {
     return name;
 }
 
-class ChoicePageOnItsModule : public testing::TestWithParam<PageCase> {
+class ChoicePageOnItsModule : public testing::TestWithParam<PageCase>, protected choicetest::CoursePage {
 protected:
     void SetUp() override {
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        exercises::registerChoicePages(h.stage().classes());
-        h.load(shell::unitSectionPath(row().unit, std::string(row().section)));
-        for (int n = 0; n < GetParam().index; ++n) h.click("loader/container_mc/next_mc");
-        ASSERT_EQ(h.find("loader/container_mc").currentFrame(), GetParam().index + 1);
-        path_ = "loader/container_mc/" + std::string(row().className);
-        ASSERT_NE(h.tryFind(path_), nullptr) << "no page clip " << path_;
-        ASSERT_NE(page().script<exercises::SingleChoice>(), nullptr) << path_ << " runs no single-choice page";
+        open(*GetParam().row);
+        ASSERT_EQ(navigatorFrame(), GetParam().index + 1);
+        ASSERT_NE(h.tryFind(path()), nullptr) << "no page clip " << path();
+        ASSERT_NE(page().script<exercises::SingleChoice>(), nullptr) << path() << " runs no single-choice page";
     }
 
-    const ChoicePage& row() const { return *GetParam().row; }
-    Clip& page() { return h.find(path_); }
-    Clip& at(const std::string& name) { return h.find(path_ + "/" + name); }
-    Clip& ch(int q, int c) { return at(exercises::choiceName(q, c)); }
-    Clip& selector(int q) { return at(exercises::selectorName(static_cast<std::uint32_t>(q))); }
     int rightOf(int q) const { return row().rightAns[static_cast<std::size_t>(q - 1)] - '0'; }
     bool handOver(Clip& c) { return h.stage().cursorAt(h.aim(c)) == stage::Cursor::Hand; }
 
     // The popup the page holds, while it stands on the page as the topmost child with its close button.
     Clip* popup(bool good) {
-        auto* script = page().script<exercises::SingleChoice>();
-        Clip* held = (good ? script->fullAnswer : script->feedBack).get();
-        if (!held || held->parent() != &page()) return nullptr;
+        Clip* held = heldPopup(good);
+        if (!held) return nullptr;
         EXPECT_NE(held->child("exitTry"), nullptr) << (good ? "Good" : "Wrong") << " has no exitTry";
         EXPECT_EQ(page().childIndex(*held), page().numChildren() - 1) << (good ? "Good" : "Wrong") << " not on top";
         return held;
     }
-
-    std::string wordFile(int file) const {
-        return "contents/mainScenes/units/unit" + std::to_string(row().unit) + "/sounds/" +
-               std::string(row().wordSounds->folder) + "/word" + std::to_string(file) + ".mp3";
-    }
-    Files startedSince(std::size_t from) {
-        Files out;
-        const auto& voices = h.audio().voices();
-        for (std::size_t v = from; v < voices.size(); ++v) out.push_back(voices[v].file);
-        return out;
-    }
-
-    support::Harness h;
-
-private:
-    std::string path_;
 };
 
 void expectAt(const Clip& c, double x, double y) {
@@ -131,7 +101,7 @@ TEST_P(ChoicePageOnItsModule, WordButtonsPlayTheirFiles) {
         EXPECT_EQ(handOver(button), wired);
         h.press(button);
         h.release(button);
-        EXPECT_EQ(startedSince(before), wired ? Files{wordFile(w.firstFile + n)} : Files{});
+        EXPECT_EQ(startedSince(before), wired ? Files{wordFile(w.folder, w.firstFile + n)} : Files{});
     }
     EXPECT_EQ(page().child("word" + std::to_string(w.placed)), nullptr);
 }
@@ -178,7 +148,7 @@ TEST_P(ChoicePageOnItsModule, OneWrongQuestionThenAllRight) {
 INSTANTIATE_TEST_SUITE_P(AllSingleChoicePages, ChoicePageOnItsModule, testing::ValuesIn(allPages()), caseName);
 
 // ---------------------------------------------------------------------------------------------
-// The activities and review rows as the course text gives them
+// The activities and review rows as the course plan gives them
 
 const ChoicePage* findRow(int unit, std::string_view section, std::string_view className) {
     for (const ChoicePage& p : exercises::choicePagesOf(unit, section))
@@ -193,7 +163,7 @@ std::map<Key, int> countBy(std::span<const ChoicePage> rows, F key) {
     return out;
 }
 
-TEST(ActivitiesReviewCatalogue, CountsMatchTheText) {
+TEST(ActivitiesReviewCatalogue, CountsMatchThePlan) {
     const auto rows = exercises::activitiesReviewPages();
     ASSERT_EQ(rows.size(), 35U);
     const std::map<std::pair<int, std::string_view>, int> perModule{
@@ -245,8 +215,8 @@ TEST(ActivitiesReviewCatalogue, CountsMatchTheText) {
     EXPECT_EQ(answers, 2 * 10 + 3 * 8 + 4 * 13 + 5 + 6 * 3);
 }
 
-// The text's counts over every single-choice page of the course, workbook included.
-TEST(ActivitiesReviewCatalogue, CourseWideCountsMatchTheText) {
+// The planned counts over every single-choice page of the course, workbook included.
+TEST(ActivitiesReviewCatalogue, CourseWideCountsMatchThePlan) {
     std::map<SoundStopMode, int> modes;
     int unlocked = 0;
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
@@ -274,7 +244,7 @@ TEST(ActivitiesReviewCatalogue, ClassNamesRepeatOnlyAcrossUnits) {
     EXPECT_EQ(unitsOf["exe_d_35"], (std::vector<int>{2, 5}));
 }
 
-TEST(ActivitiesReviewCatalogue, SpotRowsMatchTheText) {
+TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
     using enum SelectorDepth;
     using enum SoundStopMode;
     struct Case {

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "CoursePage.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "support/Harness.h"
 
 namespace {
@@ -22,24 +21,22 @@ const std::string kSounds = kUnitFolder + "/sounds/review/";
 // The review module of unit 1 opened and turned to `exe_d_20`.
 class WordSoundPage : public testing::Test {
 protected:
-    explicit WordSoundPage(std::filesystem::path appDir = support::courseAppDir()) : h(std::move(appDir)) {}
+    explicit WordSoundPage(std::filesystem::path appDir = support::courseAppDir()) : p(std::move(appDir)) {}
 
     void SetUp() override {
-        shell::registerShell(h.stage().classes());
-        exercises::registerChoicePages(h.stage().classes());
-        h.load(shell::unitSectionPath(1, "review"));
         const auto rows = exercises::choicePagesOf(1, "review");
         const auto it = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.className == "exe_d_20"; });
         ASSERT_NE(it, rows.end());
-        for (auto i = rows.begin(); i != it; ++i) h.click("loader/container_mc/next_mc");
-        page = &h.find("loader/container_mc/exe_d_20");
+        p.open(*it);
+        page = &p.page();
         h.tick(2);
     }
 
-    Clip& word(int n) { return *page->child("word" + std::to_string(n)); }
-    std::size_t voices() { return h.audio().voices().size(); }
+    Clip& word(int n) { return p.word(n); }
+    std::size_t voices() { return p.mark(); }
 
-    support::Harness h;
+    choicetest::CoursePage p;
+    support::Harness& h = p.h;
     Clip* page = nullptr;
 };
 

@@ -12,12 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "CoursePage.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -45,7 +43,7 @@ std::map<Key, int> countBy(F key) {
 // ---------------------------------------------------------------------------------------------
 // The rows
 
-TEST(WorkbookCatalogue, CountsMatchTheWorkbookText) {
+TEST(WorkbookCatalogue, CountsMatchTheWorkbookPlan) {
     const auto pages = exercises::workbookPages();
     ASSERT_EQ(pages.size(), 39U);
 
@@ -112,7 +110,7 @@ TEST(WorkbookCatalogue, ClassNamesRepeatOnlyAcrossModules) {
     EXPECT_NE(findRow(3, "exe_phonics_b_24")->rightAns, findRow(8, "exe_phonics_b_24")->rightAns);
 }
 
-TEST(WorkbookCatalogue, SpotRowsMatchTheText) {
+TEST(WorkbookCatalogue, SpotRowsHoldTheirPlannedValues) {
     struct Case {
         int unit;
         const char* className;
@@ -204,46 +202,21 @@ TEST(WorkbookCatalogue, WordSoundPagesAndTheirFiles) {
 // ---------------------------------------------------------------------------------------------
 // The pages, from the course's own module files
 
-std::string unitFile(int unit, const std::string& relative) {
-    return "contents/mainScenes/units/unit" + std::to_string(unit) + "/" + relative;
-}
-
 // A workbook module loaded and turned, with the navigator's next button, to one single-choice page.
-class WorkbookPage {
+class WorkbookPage : public choicetest::CoursePage {
 public:
-    WorkbookPage(int unit, std::string_view className) : unit_(unit), row_(findRow(unit, className)) {
-        if (!row_) {
+    WorkbookPage(int unit, std::string_view className) {
+        const ChoicePage* row = findRow(unit, className);
+        if (!row) {
             ADD_FAILURE() << "no workbook row " << className << " in unit " << unit;
             throw std::runtime_error("no row");
         }
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        exercises::registerChoicePages(h.stage().classes());
-        h.load(shell::unitSectionPath(unit, "workbook"));
-        const auto module = exercises::choicePagesOf(unit, "workbook");
-        const auto index = static_cast<int>(row_ - module.data());
-        for (int n = 0; n < index; ++n) h.click("loader/container_mc/next_mc");
-        path_ = "loader/container_mc/" + std::string(className);
-        EXPECT_EQ(h.find("loader/container_mc").currentFrame(), index + 1);
+        open(*row);
+        EXPECT_EQ(navigatorFrame(), index() + 1);
     }
 
-    const ChoicePage& row() const { return *row_; }
-    Clip& page() { return h.find(path_); }
-    std::string at(const std::string& name) const { return path_ + "/" + name; }
-    Clip& ch(int q, int c) { return h.find(at("ch" + std::to_string(q) + std::to_string(c))); }
-    Clip& selector(int q) { return h.find(at("selector" + std::to_string(q))); }
-    Clip& word(int n) { return h.find(at("word" + std::to_string(n))); }
-    // The open popup the page holds in `fullAnswer` ("Good") or `feedBack` ("Wrong"), while it
-    // stands on the page; the page names neither.
-    Clip* popup(std::string_view name) {
-        const auto* script = page().script<exercises::SingleChoice>();
-        if (!script) {
-            ADD_FAILURE() << support::describe(&page()) << " does not run the single-choice page";
-            throw std::runtime_error("no page script");
-        }
-        Clip* held = (name == "Good" ? script->fullAnswer : script->feedBack).get();
-        return held && held->parent() == &page() ? held : nullptr;
-    }
+    // The open popup "Good" or "Wrong".
+    Clip* popup(std::string_view name) { return heldPopup(name == "Good"); }
 
     // One digit per question, '0' leaving the question unanswered.
     void answer(std::string_view digits) {
@@ -259,28 +232,6 @@ public:
         h.click(*exit);
     }
     void again() { h.click(at("againBtn")); }
-
-    std::size_t mark() { return h.audio().voices().size(); }
-    Files startedSince(std::size_t from) {
-        Files out;
-        const auto& voices = h.audio().voices();
-        for (std::size_t v = from; v < voices.size(); ++v) out.push_back(voices[v].file);
-        return out;
-    }
-    std::string wordFile(const std::string& folder, int k) const {
-        return unitFile(unit_, "sounds/" + folder + "/word" + std::to_string(k) + ".mp3");
-    }
-    bool isPlaying(const std::string& file) {
-        const Files now = h.playing();
-        return std::find(now.begin(), now.end(), file) != now.end();
-    }
-
-    support::Harness h;
-
-private:
-    int unit_;
-    const ChoicePage* row_;
-    std::string path_;
 };
 
 void expectAt(const Clip& c, double x, double y) {
@@ -354,7 +305,7 @@ TEST(WorkbookChoicePage, WrongCheckSendsTheHiddenHighlightBackToTheOrigin) {
                 }
                 for (int ch = 1; ch <= row.choices; ++ch) EXPECT_TRUE(p.ch(q, ch).mouseEnabled());
             }
-            EXPECT_TRUE(p.h.find(p.at("checkBtn")).mouseEnabled());
+            EXPECT_TRUE(p.at("checkBtn").mouseEnabled());
             p.close("Wrong");
             EXPECT_EQ(p.popup("Wrong"), nullptr);
         }
@@ -442,7 +393,7 @@ TEST(WorkbookChoicePage, EightQuestionPageLocksAllSixteenChoicesAndResetsAllEigh
         expectOnChoice(p.selector(q), p.ch(q, p.row().rightAns[static_cast<std::size_t>(q - 1)] - '0'));
         for (int c = 1; c <= 2; ++c) EXPECT_FALSE(p.ch(q, c).mouseEnabled()) << "ch" << q << c;
     }
-    Clip& checkBtn = p.h.find(p.at("checkBtn"));
+    Clip& checkBtn = p.at("checkBtn");
     EXPECT_FALSE(checkBtn.mouseEnabled());
     p.close("Good");
     p.again();

@@ -51,12 +51,7 @@ public:
     }
 
     std::size_t mark() { return h.audio().voices().size(); }
-    Files startedSince(std::size_t from) {
-        Files out;
-        const auto& voices = h.audio().voices();
-        for (std::size_t v = from; v < voices.size(); ++v) out.push_back(voices[v].file);
-        return out;
-    }
+    Files startedSince(std::size_t from) { return h.audio().startedSince(from); }
     std::string file(int k) const { return wordFile(unit_, k); }
     std::string sound(const std::string& name) const { return unitSound(unit_, name); }
 

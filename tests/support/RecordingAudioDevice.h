@@ -2,6 +2,7 @@
 // stopped, and plays in step with the hand-driven clock.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,12 @@ public:
     const std::vector<std::string>& opened() const { return opened_; }
     // Every voice ever started, in order.
     const std::vector<Voice>& voices() const { return voices_; }
+    // Files of the voices started since `from`, a count of `voices()` taken earlier, in order.
+    std::vector<std::string> startedSince(std::size_t from) const {
+        std::vector<std::string> out;
+        for (std::size_t v = from; v < voices_.size(); ++v) out.push_back(voices_[v].file);
+        return out;
+    }
     // Files of the voices playing now.
     std::vector<std::string> playing() const;
     void clearLog();
