@@ -33,6 +33,7 @@ Window::Window() {
 
 Window::~Window() {
     SDL_StopTextInput();
+    converted_.reset();
     arrow_.reset();
     hand_.reset();
     SDL_DestroyWindow(window_);
@@ -92,19 +93,23 @@ bool Window::draw(stage::Stage& stage, Renderer& renderer) {
     const bool direct =
         surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (!direct) {
-        SDL_Surface* converted =
-            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!converted) return false;
+        // Other layouts: draw into a surface of our own and let SDL convert it on the blit.
+        if (!converted_ || converted_->w != surface->w || converted_->h != surface->h) {
+            converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            exposed_ = true;
+        }
+        if (!converted_) return false;
         cairo_surface_t* target =
-            cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted->pixels), CAIRO_FORMAT_ARGB32,
-                                                converted->w, converted->h, converted->pitch);
-        renderer.render(stage, target, true);
+            cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted_->pixels), CAIRO_FORMAT_ARGB32,
+                                                converted_->w, converted_->h, converted_->pitch);
+        const bool drew = renderer.render(stage, target, exposed_);
         cairo_surface_destroy(target);
-        SDL_BlitSurface(converted, nullptr, surface, nullptr);
-        SDL_FreeSurface(converted);
-        SDL_UpdateWindowSurface(window_);
+        if (drew) {
+            SDL_BlitSurface(converted_.get(), nullptr, surface, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        }
         exposed_ = false;
-        return true;
+        return drew;
     }
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     cairo_surface_t* target = cairo_image_surface_create_for_data(

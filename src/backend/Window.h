@@ -35,9 +35,14 @@ private:
         void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
     };
     using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
+    struct SurfaceDeleter {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
 
     SDL_Window* window_ = nullptr;
     CursorPtr arrow_, hand_;
+    // Where the stage is drawn when the window's pixels are not in cairo's layout.
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> converted_;
     stage::Cursor shown_ = stage::Cursor::Arrow;
     bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
 };

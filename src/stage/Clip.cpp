@@ -237,6 +237,11 @@ TextField& Clip::makeText() {
 
 int Clip::totalFrames() const { return symbol_ ? symbol_->frames : 1; }
 
+void Clip::stopAll() {
+    stop();
+    for (const auto& c : children_) c->stopAll();
+}
+
 void Clip::gotoAndStop(int frame) {
     playing_ = false;
     setFrame(frame, true);

@@ -127,6 +127,8 @@ public:
     int totalFrames() const;
     bool playing() const { return playing_; }
     void stop() { playing_ = false; }
+    // Stops this clip and every clip inside it.
+    void stopAll();
     void play() { playing_ = true; }
     // Going to a frame removes the placed children that do not stand on it, creates those that do
     // and are missing (each fully set up), then runs this clip's frame script, all before it

@@ -69,8 +69,13 @@ void Loader::finish() {
     const std::string modulePath = path_.substr(0, path_.size() - 5);
     auto loaded = std::make_shared<Module>(modulePath, std::move(*data), module());
     ClipPtr root = stage().instantiate(loaded, loaded->data().root);
-    // The root's own code may already have unloaded this loader or started another load.
-    if (!root || busy_ || !stillLoaded(loaded)) return;
+    // The root's own code may already have unloaded this loader or started another load: then
+    // the module is dropped, and what its code started ends with it.
+    if (!root || busy_ || !stillLoaded(loaded)) {
+        loaded->unload();
+        stage().sweep();
+        return;
+    }
     loadedModule_ = loaded;
     content_ = root;
     addChild(root);
@@ -79,20 +84,13 @@ void Loader::finish() {
     notify(done);
 }
 
-namespace {
-void stopAll(Clip& c) {
-    c.stop();
-    for (const auto& k : c.children()) stopAll(*k);
-}
-}  // namespace
-
 void Loader::unloadAndStop() {
     busy_ = false;
     file_.close();
     bytes_.clear();
     if (loadedModule_) loadedModule_->unload();
     if (content_) {
-        stopAll(*content_);
+        content_->stopAll();
         removeChild(*content_);
     }
     content_.reset();

@@ -26,12 +26,6 @@ public:
 
     bool loaded() const { return loaded_ && (!parent_ || parent_->loaded()); }
     void unload() { loaded_ = false; }
-    // Whether this module is `other` or was loaded, at any depth, from inside it.
-    bool within(const Module& other) const {
-        for (const Module* m = this; m; m = m->parent_.get())
-            if (m == &other) return true;
-        return false;
-    }
 
 private:
     std::string path_;

@@ -226,11 +226,6 @@ void Stage::watchLoader(const std::shared_ptr<Loader>& loader) {
 }
 
 namespace {
-void stopTree(Clip& c) {
-    c.stop();
-    for (const auto& k : c.children()) stopTree(*k);
-}
-
 // Takes every clip of a module no longer loaded off the tree, stopped, wherever its code put it.
 void removeUnloaded(Clip& c) {
     const auto& kids = c.children();
@@ -240,7 +235,7 @@ void removeUnloaded(Clip& c) {
             removeUnloaded(k);
             ++i;
         } else {
-            stopTree(k);
+            k.stopAll();
             c.removeChild(k);
         }
     }

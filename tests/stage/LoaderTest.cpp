@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "stage/Loader.h"
+#include "stage/Module.h"
 #include "stage/Script.h"
+#include "stage/Sound.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -191,6 +193,45 @@ TEST(Loader, PathsReachThroughALoadersContent) {
     EXPECT_EQ(&h.find("loader/panel/btn"), root->child("panel")->child("btn"));
     EXPECT_EQ(h.tryFind("loader/btn"), nullptr);
     EXPECT_EQ(h.tryFind("loader/panel/nothing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A root whose first frame starts a sound and a delayed call, then sends its own loader on to
+// another module: the root is dropped, and what its code started must end with it.
+class RedirectingRoot final : public stage::Script {
+public:
+    void onFrame(int frame) override {
+        if (frame != 1) return;
+        stage().loadSound(clip(), "tone.mp3")->play();
+        stage().tweens().delayedCall(clip(), 0.5, [this] { ++*calls; });
+        if (auto* loader = dynamic_cast<stage::Loader*>(stage().find("loader"))) loader->load("other");
+    }
+    static inline int* calls = nullptr;
+};
+
+TEST(Loader, ARootDroppedByItsOwnCodeLeavesNothingRunning) {
+    support::TempAppDir app;
+    app.write("first.json", R"({"format":1,"root":"Root","symbols":{"Root":{"class":"Redirect","children":[]}}})");
+    app.write("other.json", R"({"format":1,"root":"Root","symbols":{"Root":{"children":[]}}})");
+    app.copy("tone.mp3", "tone.mp3");
+    int calls = 0;
+    RedirectingRoot::calls = &calls;
+    support::Harness h(app.path());
+    h.stage().classes().add<RedirectingRoot>("first", "Redirect");
+    auto loader = h.stage().makeLoader(h.stage());
+    loader->setName("loader");
+    h.stage().addChild(loader);
+    loader->load("first");
+    h.tick(5);
+    EXPECT_TRUE(h.playing().empty());
+    ASSERT_NE(loader->content(), nullptr);
+    EXPECT_EQ(loader->content()->module()->path(), "other");
+    h.advance(1);
+    EXPECT_EQ(calls, 0);
+    RedirectingRoot::calls = nullptr;
 }
 
 }  // namespace

@@ -73,12 +73,14 @@ std::shared_ptr<stage::Clip> ExerciseConventions::makePopup(const char* symbol, 
 void ExerciseConventions::showWrong(std::function<void(stage::Event&)> closeWrong) {
     if (!page_) return;
     ++counter;
+    ExerciseConventions::closeWrong();  // one at a time, even where the artwork lets a second check through
     feedBack = makePopup(kWrongSymbol, exerciseSettings.wrongPos, handlerNames.closeWrong, std::move(closeWrong));
     if (feedBack) feedBack->gotoAndStop(counter);
 }
 
 void ExerciseConventions::showGood(std::function<void(stage::Event&)> closeGood) {
     if (!page_) return;
+    ExerciseConventions::closeGood();
     fullAnswer = makePopup(kGoodSymbol, exerciseSettings.goodPos, handlerNames.closeGood, std::move(closeGood));
     if (!checkBtn) return;
     checkBtn->setHandCursor(false);
@@ -98,7 +100,7 @@ void ExerciseConventions::closeGood() { closePopup(fullAnswer, handlerNames.clos
 void ExerciseConventions::closeWrong() { closePopup(feedBack, handlerNames.closeWrong); }
 
 void ExerciseConventions::resetAttempts() {
-    closeGood();
+    ExerciseConventions::closeGood();
     closeWrong();
     counter = 1;
 }
