@@ -17,7 +17,7 @@ void Host::wireTabs() {
     for (int i = 0; i < TabNum; ++i)
         if (stage::Clip* tab = clip().child("btnTab" + std::to_string(i))) {
             listen(*tab, stage::EventType::Click, "onTabNvagation", [this](stage::Event& e) { onTabNvagation(e); });
-            makeButton(*tab);
+            tab->makeButton();
             // A tab's two frames are its looks, not an animation: it stands unmarked until chosen.
             tab->gotoAndStop(1);
         }
@@ -32,7 +32,7 @@ void Host::start() {
     loadTab(0);
     if (stage::Clip* back = clip().child("returnBtn")) {
         listen(*back, stage::EventType::Click, "onReturnToMenu", [this](stage::Event& e) { onReturnToMenu(e); });
-        makeButton(*back);
+        back->makeButton();
     }
 }
 

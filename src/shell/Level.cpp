@@ -6,11 +6,6 @@
 
 namespace shell {
 
-void makeButton(stage::Clip& button) {
-    button.setMouseChildren(false);
-    button.setHandCursor(true);
-}
-
 void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader) {
     if (loader) {
         loader->unloadAndStop();

@@ -20,9 +20,6 @@ inline void handOver(stage::Clip* clip) {
     if (auto* level = clip ? clip->script<Level>() : nullptr) level->init();
 }
 
-// Clicks go to the button itself, not to its label or face, and the hand shows over it.
-void makeButton(stage::Clip& button);
-
 // Ends the level's loader, if any, with what it shows and plays, and puts a fresh, empty one
 // named "loader" on top of the level's children.
 void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader);

@@ -26,16 +26,16 @@ void MainIntro::init() {
     if (countact_mc) {
         if (stage::Clip* web = countact_mc->child("website_mc")) {
             listen(*web, stage::EventType::Click, "gotoWeb", [this](stage::Event& e) { gotoWeb(e); });
-            makeButton(*web);
+            web->makeButton();
         }
         if (stage::Clip* about = countact_mc->child("aboutus_mc")) {
             listen(*about, stage::EventType::Click, "gotoAbout", [this](stage::Event& e) { gotoAbout(e); });
-            makeButton(*about);
+            about->makeButton();
         }
     }
     if (skip_btn) {
         listen(*skip_btn, stage::EventType::Click, "onSkipClicked", [this](stage::Event& e) { onSkipClicked(e); });
-        makeButton(*skip_btn);
+        skip_btn->makeButton();
     }
     img_();
     replaceLoader(clip(), loader);

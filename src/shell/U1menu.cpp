@@ -41,7 +41,7 @@ void U1menu::init() {
                    [this](stage::Event& e) { onUnitNvagation(e); });
             listen(*button, stage::EventType::RollOver, "over", [this](stage::Event& e) { over(e); });
             listen(*button, stage::EventType::RollOut, "out", [this](stage::Event& e) { out(e); });
-            makeButton(*button);
+            button->makeButton();
             if (stage::Clip* number = button->child("txt"); number && number->text() && counter < 11)
                 number->text()->setText(std::to_string(counter));
         }

@@ -101,6 +101,11 @@ public:
     void setMouseChildren(bool on);
     bool handCursor() const { return handCursor_; }
     void setHandCursor(bool on);
+    // One control to the mouse: a hit on any of its parts is a hit on the clip, and the hand shows.
+    void makeButton() {
+        setMouseChildren(false);
+        setHandCursor(true);
+    }
     // Artwork leaves (shapes, images, static text) are not targets themselves: a hit on them is a
     // hit on their parent.
     bool interactive() const { return interactive_; }

@@ -19,8 +19,7 @@ std::shared_ptr<PushButton> PushButton::make(Stage& stage, std::shared_ptr<Modul
     f.size = 12;
     b->labelClip_->makeText().setFormat(f);
     b->addChild(b->labelClip_);
-    b->setMouseChildren(false);
-    b->setHandCursor(true);
+    b->makeButton();
     b->addListener(EventType::RollOver, *b, "buttonOver", [raw = b.get()](Event&) { raw->setLook(Look::Over); });
     b->addListener(EventType::RollOut, *b, "buttonOut", [raw = b.get()](Event&) { raw->setLook(Look::Up); });
     b->addListener(EventType::Press, *b, "buttonDown", [raw = b.get()](Event&) { raw->setLook(Look::Down); });

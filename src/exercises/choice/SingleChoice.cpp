@@ -71,8 +71,7 @@ void SingleChoice::init() {
         for (std::uint32_t c = 1; c <= numOfChoices; ++c) {
             stage::Clip* choice = clip().child(choiceName(static_cast<int>(q), static_cast<int>(c)));
             if (!choice) continue;
-            choice->setMouseChildren(false);
-            choice->setHandCursor(true);
+            choice->makeButton();
             listen(*choice, stage::EventType::Click, "selectAnswer", [this](stage::Event& e) { selectAnswer(e); });
             choice->setMouseEnabled(true);
         }
