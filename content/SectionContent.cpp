@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "Sections.h"
 #include "shell/ModuleTree.h"
+#include "shell/Navigator.h"
 
 namespace content {
 
@@ -60,10 +61,10 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
 
     const std::string u = "Unit " + std::to_string(unit) + ". ";
     if (section == "practice") {
-        recordings.add(m, "sounds/pracrice/add1-a.mp3", u + "Practice. Listen and say.");
-        recordings.add(m, "sounds/pracrice/add1-b.mp3", "Next page. Listen and say.");
+        recordings.add(m, shell::Navigator::kPracticeOpen, u + "Practice. Listen and say.");
+        recordings.add(m, shell::Navigator::kPracticeNext, "Next page. Listen and say.");
     } else if (section == "review") {
-        recordings.add(m, "sounds/review/add2.mp3", u + "Review. Let's see what you remember.");
+        recordings.add(m, shell::Navigator::kReviewOpen, u + "Review. Let's see what you remember.");
     }
 }
 

@@ -4,12 +4,6 @@
 
 namespace shell {
 
-namespace {
-constexpr const char* kPracticeOpen = "sounds/pracrice/add1-a.mp3";
-constexpr const char* kPracticeNext = "sounds/pracrice/add1-b.mp3";
-constexpr const char* kReviewOpen = "sounds/review/add2.mp3";
-}  // namespace
-
 void Navigator::onFrame(int frame) {
     if (frame != 1) return;
     clip().stop();
