@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "listening/Listening.h"
+#include "stage/InstanceName.h"
 #include "stage/Stage.h"
 
 namespace listening {
@@ -33,16 +34,6 @@ unsigned numberFileOf(const PosterRow& row, unsigned slot) { return mapped(row.n
 
 std::string wordSoundPath(unsigned file) { return "sounds/main/word" + std::to_string(file) + ".mp3"; }
 std::string numberSoundPath(unsigned file) { return "sounds/main/num" + std::to_string(file) + ".mp3"; }
-
-std::optional<unsigned> numberInName(std::string_view name, std::size_t prefixLength) {
-    if (name.size() <= prefixLength) return std::nullopt;
-    const char* first = name.data() + prefixLength;
-    const char* last = name.data() + name.size();
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return value;
-}
 
 void PosterPage::onFrame(int frame) {
     // The page has one frame; a second set-up in the same load would start a second opening sound
@@ -91,7 +82,7 @@ void PosterPage::init() {
 
 void PosterPage::word_playsound(stage::Event& e) {
     currentobj = e.currentTarget;
-    const auto n = numberInName(currentobj->name(), kWordPrefix.size());
+    const auto n = stage::numberAfter(currentobj->name(), kWordPrefix.size());
     if (!n) return;
     Num_ = *n;
     currentobj->setScale(kWordPressScale);
@@ -105,7 +96,7 @@ void PosterPage::onOutOfword(stage::Event&) {
 
 void PosterPage::Num_playSound(stage::Event& e) {
     currentobj = e.currentTarget;
-    const auto n = numberInName(currentobj->name(), kNumberPrefix.size());
+    const auto n = stage::numberAfter(currentobj->name(), kNumberPrefix.size());
     if (!n) return;
     Num_ = *n;
     currentobj->setScale(kNumberPressScale);
@@ -118,7 +109,7 @@ void PosterPage::Num_playSound(stage::Event& e) {
 }
 
 void PosterPage::onOutOfnum(stage::Event& e) {
-    const auto m = numberInName(e.currentTarget->name(), kNumberPrefix.size());
+    const auto m = stage::numberAfter(e.currentTarget->name(), kNumberPrefix.size());
     if (!m) return;
     Num_ = *m;
     // Nothing pressed since the set-up: nothing to restore, and no label changes.

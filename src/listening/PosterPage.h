@@ -77,10 +77,6 @@ inline constexpr std::string_view kNumberPrefix = "num";
 inline constexpr std::string_view kLabelPrefix = "t";
 inline constexpr std::string_view kReadPrefix = "read";
 
-// The number after `prefixLength` characters of a button's name, read whole ("word25" -> 25);
-// none when the rest is not a plain decimal number.
-std::optional<unsigned> numberInName(std::string_view name, std::size_t prefixLength);
-
 class PosterPage : public stage::Script {
 public:
     explicit PosterPage(const PosterRow& row) : row_(&row) {}

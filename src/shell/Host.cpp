@@ -2,6 +2,7 @@
 
 #include "shell/ModuleTree.h"
 #include "shell/U1menu.h"
+#include "stage/InstanceName.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -44,8 +45,9 @@ void Host::loadTab(int index) {
 
 void Host::onTabNvagation(stage::Event& e) {
     currentClicked = e.currentTarget;
-    const int index = indexAfter(e.currentTarget->name(), 6);
-    if (index < 0) return;
+    const auto number = stage::numberAfter(e.currentTarget->name(), 6);  // after "btnTab"
+    if (!number) return;
+    const int index = static_cast<int>(*number);
     currentClickedNum = index;
     for (int i = 0; i < TabNum; ++i)
         if (stage::Clip* tab = clip().child("btnTab" + std::to_string(i))) tab->gotoAndStop(1);

@@ -24,7 +24,4 @@ inline void handOver(stage::Clip* clip) {
 // named "loader" on top of the level's children.
 void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader);
 
-// The number after `prefix` in an instance name ("btnUnit12" -> 12); -1 when there is none.
-int indexAfter(const std::string& name, std::size_t prefixLength);
-
 }  // namespace shell

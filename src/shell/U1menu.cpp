@@ -2,6 +2,7 @@
 
 #include "shell/Host.h"
 #include "shell/ModuleTree.h"
+#include "stage/InstanceName.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -62,8 +63,9 @@ void U1menu::out(stage::Event& e) {
 
 void U1menu::onUnitNvagation(stage::Event& e) {
     currentClicked = e.currentTarget;
-    const int index = indexAfter(e.currentTarget->name(), 7);
-    if (index < 0) return;
+    const auto number = stage::numberAfter(e.currentTarget->name(), 7);  // after "btnUnit"
+    if (!number) return;
+    const int index = static_cast<int>(*number);
     currentUnit = index + 1;
     currentClickedNum = index;
     if (loader)

@@ -17,6 +17,7 @@
 #include "listening/PosterPage.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
+#include "stage/InstanceName.h"
 #include "stage/Stage.h"
 #include "support/CourseDriver.h"
 #include "support/Harness.h"
@@ -184,18 +185,18 @@ TEST_P(PosterLooks, FollowPressesAndReleases) {
     Poster p(2);
     for (const Step& s : c.steps) {
         switch (s.act) {
-            case Act::Press:
-                p.press(s.control);
-                break;
-            case Act::Release:
-                p.release(s.control);
-                break;
-            case Act::PressAway:
-                p.pressAway();
-                break;
-            case Act::ReleaseAway:
-                p.releaseAway();
-                break;
+        case Act::Press:
+            p.press(s.control);
+            break;
+        case Act::Release:
+            p.release(s.control);
+            break;
+        case Act::PressAway:
+            p.pressAway();
+            break;
+        case Act::ReleaseAway:
+            p.releaseAway();
+            break;
         }
     }
     for (const auto& [name, scale] : c.scales) {
@@ -362,7 +363,7 @@ std::string expectedLabel(Poster& p, unsigned n) {
     static const std::vector<std::string> words{"one",   "two",   "three", "four", "five",   "six",
                                                 "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
     const std::string digits = labelText(p.at("num" + std::to_string(n)));
-    const auto number = listening::numberInName(digits, 0);
+    const auto number = stage::numberAfter(digits, 0);
     return number && *number >= 1 && *number <= words.size() ? words[*number - 1] : "<button shows " + digits + ">";
 }
 
@@ -406,7 +407,7 @@ TEST(PosterNames, NumbersAreReadWholeAfterThePrefix) {
     };
     for (const Case& c : {Case{"word25", 4, 25u}, Case{"num11", 3, 11u}, Case{"word0", 4, 0u}, Case{"word", 4, {}},
                           Case{"word-1", 4, {}}, Case{"num1x", 3, {}}, Case{"num+1", 3, {}}})
-        EXPECT_EQ(listening::numberInName(c.name, c.prefix), c.n) << c.name;
+        EXPECT_EQ(stage::numberAfter(c.name, c.prefix), c.n) << c.name;
 }
 
 // --- through the unit menu and the unit tab bar ---

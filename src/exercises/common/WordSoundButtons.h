@@ -13,6 +13,7 @@
 
 #include "stage/Clip.h"
 #include "stage/Events.h"
+#include "stage/InstanceName.h"
 #include "stage/Sound.h"
 #include "stage/Stage.h"
 
@@ -84,13 +85,9 @@ inline std::vector<std::string> numberedWordSounds(std::string_view folder, int 
 }
 
 inline std::optional<std::uint32_t> readWordNumber(std::string_view name, NumberReading reading) {
-    if (!name.starts_with(kWordPrefix) || name.size() == kWordPrefix.size()) return std::nullopt;
-    std::string_view digits = name.substr(kWordPrefix.size());
-    if (reading == NumberReading::OneDigit) digits = digits.substr(0, 1);
-    std::uint32_t n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
-    return n;
+    if (!name.starts_with(kWordPrefix)) return std::nullopt;
+    if (reading == NumberReading::OneDigit) name = name.substr(0, kWordPrefix.size() + 1);
+    return stage::numberAfter(name, kWordPrefix.size());
 }
 
 inline void WordSoundButtons::resetWordSounds() { myChannel.reset(); }
