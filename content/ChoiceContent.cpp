@@ -9,6 +9,7 @@
 
 #include "Sections.h"
 #include "exercises/choice/ChoiceCatalogue.h"
+#include "exercises/common/ExerciseConventions.h"
 
 namespace content {
 
@@ -107,7 +108,7 @@ void writePopups(ModuleFile& m) {
     popupFrame(good, kLeaf);
     art::label(good, "Well done!", kCentre, 330, 520, {.size = 52, .color = kPanel, .bold = true});
     art::label(good, "All your answers are right.", kCentre, 390, 520, {.size = 30, .color = kPanel});
-    good.instance("ExitTryButton", "exitTry", kCentre, 470);
+    good.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
 
     Symbol& wrong = m.symbol("Wrong", {}, static_cast<int>(kWrongLines.size()));
     popupFrame(wrong, kBerry);
@@ -116,7 +117,7 @@ void writePopups(ModuleFile& m) {
         art::label(wrong, std::string(kWrongLines[f]), kCentre, 360, 520,
                    {.size = 34, .color = kPanel, .bold = true})["frames"] = {frame, frame};
     }
-    wrong.instance("ExitTryButton", "exitTry", kCentre, 470);
+    wrong.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
 }
 
 std::string choiceLabel(int c) { return std::string(1, static_cast<char>('a' + c - 1)); }
@@ -178,8 +179,8 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
                           kGridLeft + (c - 1) * (choiceW + kChoiceGap), y);
     }
 
-    page.instance("CheckButton", "checkBtn", kCentre - 130, kButtonsY);
-    page.instance("AgainButton", "againBtn", kCentre + 130, kButtonsY);
+    page.instance("CheckButton", exercises::kCheckButton, kCentre - 130, kButtonsY);
+    page.instance("AgainButton", exercises::kAgainButton, kCentre + 130, kButtonsY);
 }
 
 }  // namespace

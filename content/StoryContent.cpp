@@ -153,13 +153,10 @@ void writeStory(const std::filesystem::path& appDir, int story, Recordings& reco
     }
 
     // The controls come after the pages, so a page shown later stands beneath them and the seek bar.
-    art::arrowButton(m, "BackArrow", art::Arrow::Back);
-    art::arrowButton(m, "NextArrow", art::Arrow::Next);
+    addPageButtons(m, reader, kControlsY);
     playerButton(m, "StopButton", {rect(-11, -11, 22, 22, kInk)});
     playerButton(m, "PlayButton", {art::polygon({{-8, -14}, {-8, 14}, {15, 0}}, kInk)});
     playerButton(m, "PauseButton", {rect(-12, -13, 8, 26, kInk), rect(4, -13, 8, 26, kInk)});
-    reader.instance("BackArrow", "back_mc", 84, kControlsY);
-    reader.instance("NextArrow", "next_mc", 940, kControlsY);
     reader.instance("StopButton", "stop_btn", 262, kControlsY);
     reader.instance("PlayButton", "play_btn", 336, kControlsY);
     // Play shows when the story opens; the reader swaps the two as the narration starts and stops.

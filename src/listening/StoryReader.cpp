@@ -35,7 +35,7 @@ void container_mc_1::onFrame(int frame) {
 
     lastPosition = 0;
     pauseNotStop = false;
-    myChannel = silentChannel();
+    myChannel = nullptr;  // nothing narrated yet
 
     soundsArray.clear();
     for (int k = 0; k < kPages; ++k) soundsArray.push_back(row_.soundFolder + "word" + std::to_string(k) + ".mp3");
@@ -214,10 +214,6 @@ void container_mc_1::resetPlayer() {
 
 void container_mc_1::setHandleX(double x) {
     if (_trackBar) _trackBar->setX(x);
-}
-
-std::shared_ptr<stage::SoundChannel> container_mc_1::silentChannel() {
-    return std::make_shared<stage::SoundChannel>(stage(), clip().module(), std::nullopt, std::string{});
 }
 
 void registerStoryReaders(stage::ClassRegistry& classes) {

@@ -70,7 +70,6 @@ private:
     // The common first step of a page change once a narration exists.
     void resetPlayer();
     void setHandleX(double x);
-    std::shared_ptr<stage::SoundChannel> silentChannel();
 
     StoryRow row_;
     double brightness_ = 0;
