@@ -1,15 +1,15 @@
 // The single-choice pages of the activities, review and workbook modules, drawn from the same
-// catalogue rows the pages run on, and the library symbols their code creates: the highlights
-// and the two popups.
+// catalogue rows the pages run on, and the highlight symbols their code creates.
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ExerciseArt.h"
 #include "Sections.h"
 #include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/common/ExerciseConventions.h"
+#include "exercises/common/ExercisePage.h"
 
 namespace content {
 
@@ -21,15 +21,7 @@ namespace {
 // The question grid: rows of choices between the title block and the buttons.
 constexpr double kGridLeft = 170, kGridRight = 930, kGridBottom = 640, kChoiceGap = 16;
 constexpr double kNumberX = 120;
-constexpr double kButtonsY = 690;
-constexpr art::ButtonLook kPageButton{.width = 200, .height = 64, .labelSize = 30, .face = kLeaf};
-constexpr art::ButtonLook kAgainLook{.width = 200, .height = 64, .labelSize = 30, .face = kBerry};
 constexpr art::ButtonLook kWordLook{.width = 150, .height = 56, .labelSize = 26, .face = kSky};
-constexpr art::ButtonLook kExitLook{.width = 160, .height = 60, .labelSize = 30, .face = kSun};
-
-// Popups are placed near the page's origin (within a few hundred points of it), so a backdrop
-// drawn this far round the popup's own origin covers the whole stage wherever it stands.
-constexpr double kBackdropMargin = 1200;
 
 // The highlight symbols are drawn on a 100 × 100 box from their origin, as the choices are drawn
 // from theirs, so a highlight fitted to a choice lies exactly on it.
@@ -66,16 +58,6 @@ constexpr std::array<HighlightLook, 6> kSelector3Looks{{
     {kBerry, 8, kBerry, 0.25},
 }};
 
-// Frame n answers the (n - 1)-th wrong check, so each line cheers a little more.
-constexpr std::array<std::string_view, 6> kWrongLines{
-    "Try again.",
-    "Not quite. Try again!",
-    "Almost! Have another go!",
-    "Keep trying, you can do it!",
-    "Don't give up! Look again carefully.",
-    "You are doing great! One more try!",
-};
-
 // Inset by half the ring, so that the drawn bounds are the 100 × 100 box itself.
 Json highlightShape(const HighlightLook& look, bool round) {
     const double in = look.ringWidth / 2, size = kSelectorSize - look.ringWidth;
@@ -94,32 +76,6 @@ void writeHighlight(ModuleFile& m, const std::string& symbol, const std::array<H
     }
 }
 
-// A popup's panel and its close button, over a backdrop that keeps the page beneath from the mouse.
-void popupFrame(Symbol& s, std::uint32_t face) {
-    s.shape({rect(-kBackdropMargin, -kBackdropMargin, art::kStageWidth + 2 * kBackdropMargin,
-                  art::kStageHeight + 2 * kBackdropMargin, kShadow, 0.45)});
-    art::panel(s, kCentre - 280, 250, 560, 280, face);
-}
-
-void writePopups(ModuleFile& m) {
-    art::button(m, "ExitTryButton", "OK", kExitLook);
-
-    Symbol& good = m.symbol("Good");
-    popupFrame(good, kLeaf);
-    art::label(good, "Well done!", kCentre, 330, 520, {.size = 52, .color = kPanel, .bold = true});
-    art::label(good, "All your answers are right.", kCentre, 390, 520, {.size = 30, .color = kPanel});
-    good.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
-
-    Symbol& wrong = m.symbol("Wrong", {}, static_cast<int>(kWrongLines.size()));
-    popupFrame(wrong, kBerry);
-    for (std::size_t f = 0; f < kWrongLines.size(); ++f) {
-        const int frame = static_cast<int>(f) + 1;
-        art::label(wrong, std::string(kWrongLines[f]), kCentre, 360, 520,
-                   {.size = 34, .color = kPanel, .bold = true})["frames"] = {frame, frame};
-    }
-    wrong.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
-}
-
 std::string choiceLabel(int c) { return std::string(1, static_cast<char>('a' + c - 1)); }
 
 std::string taskTitle(const exercises::ChoicePage& row) {
@@ -127,9 +83,17 @@ std::string taskTitle(const exercises::ChoicePage& row) {
     return "Look, read and choose the right answer.";
 }
 
+}  // namespace
+
+void writeKindLibrary(ModuleFile& m, const exercises::ChoicePage&) {
+    writeHighlight(m, "Selector", kSelectorLooks, false);
+    writeHighlight(m, "Selector3", kSelector3Looks, true);
+}
+
 // The page's symbols are named after its class, unique within the module.
-void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row, int unit,
-               Recordings& recordings) {
+void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row,
+                       Recordings& recordings) {
+    const int unit = row.unit;
     const std::string cls(row.className);
     navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
     Symbol& page = m.symbol("Page_" + cls, cls);
@@ -179,26 +143,7 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
                           kGridLeft + (c - 1) * (choiceW + kChoiceGap), y);
     }
 
-    page.instance("CheckButton", exercises::kCheckButton, kCentre - 130, kButtonsY);
-    page.instance("AgainButton", exercises::kAgainButton, kCentre + 130, kButtonsY);
-}
-
-}  // namespace
-
-int choicePageCount(int unit, std::string_view section) {
-    return static_cast<int>(exercises::choicePagesOf(unit, section).size());
-}
-
-void writeChoicePages(ModuleFile& m, Symbol& navigator, int unit, std::string_view section, Recordings& recordings) {
-    const std::span<const exercises::ChoicePage> rows = exercises::choicePagesOf(unit, section);
-    if (rows.empty()) return;
-    writePopups(m);
-    writeHighlight(m, "Selector", kSelectorLooks, false);
-    writeHighlight(m, "Selector3", kSelector3Looks, true);
-    art::button(m, "CheckButton", "Check", kPageButton);
-    art::button(m, "AgainButton", "Try again", kAgainLook);
-    int frame = 1;
-    for (const exercises::ChoicePage& row : rows) writePage(m, navigator, frame++, row, unit, recordings);
+    exercise::placeButtons(page);
 }
 
 }  // namespace content

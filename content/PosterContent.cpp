@@ -21,7 +21,7 @@ struct PosterWords {
     std::string_view reading;
 };
 
-constexpr std::array<PosterWords, shell::kUnits> kPosterWords{{
+constexpr std::array<PosterWords, course::kUnits> kPosterWords{{
     {{"ball", "team", "coach", "jump", "run", "throw", "catch", "shoot", "score", "win", "fans", "shirt", "shoes"},
      "We are at the basketball game. The team can jump and throw the ball."},
     {{"beach", "sea", "sun", "sand", "boat", "swim", "hat", "shell", "fish"},
@@ -135,7 +135,7 @@ void writePoster(const std::filesystem::path& appDir, int unit, Recordings& reco
     if (!row) throw std::logic_error("no poster page for unit " + std::to_string(unit));
     const PosterWords& vocabulary = kPosterWords[static_cast<std::size_t>(unit - 1)];
 
-    ModuleFile m{shell::unitSectionPath(unit, "poster")};
+    ModuleFile m{course::unitSectionPath(unit, "poster")};
     Symbol& root = m.symbol("PosterRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
     art::label(root, unitLine(unit), 430, 140, 720, {.size = 34, .bold = true});

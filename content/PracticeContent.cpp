@@ -18,7 +18,7 @@ namespace {
 
 // The words of each page in button order: units 1 to 10, pages 1 and 2.
 using PageWords = std::vector<std::string_view>;
-const std::array<std::array<PageWords, 2>, shell::kUnits> kWords{{
+const std::array<std::array<PageWords, 2>, course::kUnits> kWords{{
     {{{"ball", "team", "shoe", "jump", "throw", "catch"}, {"coach", "cheer", "score", "win", "run", "whistle"}}},
     {{{"beach", "sun", "sand", "sea", "shell", "boat", "hat"}, {"swim", "fish", "ice cream", "camp", "trip"}}},
     {{{"shop", "bag", "money", "dress", "shoes"}, {"apple", "bread", "milk", "cheese", "juice"}}},

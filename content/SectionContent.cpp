@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "Art.h"
+#include "ExerciseArt.h"
 #include "Sections.h"
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
+#include "exercises/PagePlan.h"
+#include "exercises/common/ExercisePage.h"
 #include "shell/Navigator.h"
 
 namespace content {
@@ -17,43 +23,52 @@ using namespace section;
 
 namespace {
 
-// How many pages the navigator of each section turns through; the poster is a single page.
-constexpr int pagesOf(std::string_view section) { return section == "practice" ? 2 : 3; }
-
 // --- units ---
 
-// Titled placeholder pages on frames `first` to `pages` of the navigator, for the pages still to come.
-void writePlaceholderPages(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex, int first, int pages) {
-    const std::string kind = art::capitalised(shell::kSections[static_cast<std::size_t>(sectionIndex)]);
-    for (int n = first; n <= pages; ++n) {
-        const std::string name = "Page" + std::to_string(n);
-        navigator.instance(name, name, 0, 0)["frames"] = {n, n};
-        Symbol& page = m.symbol(name);
-        art::label(page, kind + " \u2014 page " + std::to_string(n) + " of " + std::to_string(pages), kCentre, 150, 900,
-                   kTitle);
-        art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-        art::picture(page, placeholder(unit + 3 * sectionIndex + n), kCentre, 430, 240);
-    }
+// A titled page for a module with no page of its own yet, so its navigator still shows something.
+void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex) {
+    const std::string kind = art::capitalised(course::kSections[static_cast<std::size_t>(sectionIndex)]);
+    navigator.instance("Page1", "Page1", 0, 0)["frames"] = {1, 1};
+    Symbol& page = m.symbol("Page1");
+    art::label(page, kind, kCentre, 150, 900, kTitle);
+    art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
+    art::picture(page, placeholder(unit + 3 * sectionIndex), kCentre, 430, 240);
+}
+
+// The exercise pages of the plan, each on its own navigator frame, with the artwork every kind
+// present shares written once.
+void writeExercisePages(ModuleFile& m, Symbol& navigator, std::span<const exercises::PlannedPage> pages,
+                        Recordings& recordings) {
+    exercise::writeLibrary(m);
+    std::set<std::size_t> kindsWritten;
+    for (const exercises::PlannedPage& page : pages)
+        std::visit(
+            [&](const auto* row) {
+                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row);
+                writeExercisePage(m, navigator, page.frame, *row, recordings);
+            },
+            page.row);
 }
 
 // A section the navigator turns: an empty root, and the library symbol "Main" the root's code
 // creates, with a page clip standing on each frame alone.
 void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& recordings, int unit, int sectionIndex) {
-    const std::string_view section = shell::kSections[static_cast<std::size_t>(sectionIndex)];
-    ModuleFile m{shell::unitSectionPath(unit, section)};
+    const std::string_view section = course::kSections[static_cast<std::size_t>(sectionIndex)];
+    ModuleFile m{course::unitSectionPath(unit, section)};
     m.symbol("SectionRoot", "ModuleRoot");
-    // The exercise pages come first; placeholders fill the module up to its usual length.
-    const int exercisePages = section == "practice" ? 0 : choicePageCount(unit, section);
-    const int pages = std::max(pagesOf(section), exercisePages);
+    const std::span<const exercises::PlannedPage> planned = exercises::pagesOf(unit, section);
+    // The practice navigator turns its two pages.
+    const int pages = section == "practice" ? 2 : std::max<int>(1, static_cast<int>(planned.size()));
 
     Symbol& navigator = m.symbol("Main", "Main", pages);
-    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
-    if (section == "practice") {
+    // The page area: the exercise popups' backdrops cover it and nothing of the host around it.
+    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH)["name"] = exercises::kPageArea;
+    if (section == "practice")
         writePracticePages(m, navigator, unit, recordings);
-    } else {
-        writeChoicePages(m, navigator, unit, section, recordings);
-        writePlaceholderPages(m, navigator, unit, sectionIndex, exercisePages + 1, pages);
-    }
+    else if (planned.empty())
+        writePlaceholderPage(m, navigator, unit, sectionIndex);
+    else
+        writeExercisePages(m, navigator, planned, recordings);
     addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");
@@ -95,7 +110,7 @@ constexpr std::array<Letter, 12> kLetters{{
 }};
 
 void writeDictionaryBook(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kDictionaryBook)};
+    ModuleFile m{std::string(course::kDictionaryBook)};
     m.symbol("BookRoot").instance("Book", "container_mc_1", 0, 0);
 
     const int pages = static_cast<int>(kLetters.size());
@@ -129,14 +144,14 @@ void writeDictionaryBook(const std::filesystem::path& appDir) {
 }  // namespace
 
 void writeSections(const std::filesystem::path& appDir, Recordings& recordings) {
-    for (int unit = 1; unit <= shell::kUnits; ++unit)
-        for (std::size_t i = 0; i < shell::kSections.size(); ++i) {
-            if (shell::kSections[i] == "poster")
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::size_t i = 0; i < course::kSections.size(); ++i) {
+            if (course::kSections[i] == "poster")
                 writePoster(appDir, unit, recordings);
             else
                 writeNavigatedSection(appDir, recordings, unit, static_cast<int>(i));
         }
-    for (int story = 1; story <= shell::kStories; ++story) writeStory(appDir, story, recordings);
+    for (int story = 1; story <= course::kStories; ++story) writeStory(appDir, story, recordings);
     writeDictionaryBook(appDir);
 }
 

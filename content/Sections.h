@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "Art.h"
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
+#include "exercises/choice/ChoiceCatalogue.h"
 
 namespace content::section {
 
@@ -37,10 +38,10 @@ void writeStory(const std::filesystem::path& appDir, int story, Recordings& reco
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
 void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
 
-// The single-choice pages of an activities, review or workbook module, on the navigator's frames
-// 1 to choicePageCount(unit, section), with the library symbols they need.
-int choicePageCount(int unit, std::string_view section);
-void writeChoicePages(ModuleFile& module, Symbol& navigator, int unit, std::string_view section,
-                      Recordings& recordings);
+// Each kind of exercise page has two writers: the symbols its pages in one module share
+// (written once per module), and one page standing on its navigator frame alone.
+void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
+                       Recordings& recordings);
 
 }  // namespace content

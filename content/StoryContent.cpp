@@ -21,7 +21,7 @@ struct Story {
     std::array<StoryPage, kPages> pages;
 };
 
-const std::array<Story, shell::kStories> kStories{{
+const std::array<Story, course::kStories> kStories{{
     {"The Cat in the Little House",
      {{{{{art::house, kSun}, {art::cat, kSky}},
         "This is a little yellow house. A little cat lives in the house. The cat is grey and her name is Mimi."},
@@ -109,7 +109,7 @@ const std::array<Story, shell::kStories> kStories{{
         "The yellow bus takes the children back to school. They are tired, but it was a great day. The end."}}}},
 }};
 
-const std::array<const char*, shell::kStories> kNumbers{"one", "two", "three", "four", "five"};
+const std::array<const char*, course::kStories> kNumbers{"one", "two", "three", "four", "five"};
 
 constexpr double kControlsY = 657;  // the middle of the seek bar the reader draws
 
@@ -128,7 +128,7 @@ void writeStory(const std::filesystem::path& appDir, int story, Recordings& reco
     const Story& data = kStories[static_cast<std::size_t>(story - 1)];
     const std::string n = std::to_string(story);
     const std::string sounds = "sounds/story" + n + "/";
-    ModuleFile m{shell::storyPath(story)};
+    ModuleFile m{course::storyPath(story)};
 
     Symbol& root = m.symbol("StoryRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);

@@ -1,6 +1,6 @@
 #include "shell/MainIntro.h"
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -8,7 +8,7 @@ namespace shell {
 void MainIntro::onFrame(int frame) {
     if (frame == 2) {
         clip().stop();
-        if (loader) loader->load(std::string(kMenuModule));
+        if (loader) loader->load(std::string(course::kMenuModule));
         return;
     }
     if (frame != 1) return;
@@ -70,11 +70,11 @@ void MainIntro::mediaLoaded(stage::Event&) {
 }
 
 void MainIntro::gotoWeb(stage::Event&) {
-    URL_ = std::string(kPublisherWebsite);
+    URL_ = std::string(course::kPublisherWebsite);
     URLReq = URL_;
     stage().system().openLink(URLReq, "_blank");
 }
 
-void MainIntro::gotoAbout(stage::Event&) { stage().system().openLink(std::string(kPublisherMail), ""); }
+void MainIntro::gotoAbout(stage::Event&) { stage().system().openLink(std::string(course::kPublisherMail), ""); }
 
 }  // namespace shell

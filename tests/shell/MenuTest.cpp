@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "course/ModuleTree.h"
 #include "shell/Host.h"
-#include "shell/ModuleTree.h"
 #include "shell/U1menu.h"
 #include "stage/Loader.h"
 #include "stage/Module.h"
@@ -42,7 +42,7 @@ TEST(UnitMenu, ShowsTheTenTitlesAndNumbersAndNoNumberOnTheOtherButtons) {
         SCOPED_TRACE("btnUnit" + std::to_string(i));
         Clip& b = c.menuButton(i);
         EXPECT_EQ(textAt(b, "unitTxt"), kTitles[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(shell::kUnitTitles[static_cast<std::size_t>(i)], kTitles[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(course::kUnitTitles[static_cast<std::size_t>(i)], kTitles[static_cast<std::size_t>(i)]);
         EXPECT_EQ(textAt(b, "txt"), std::to_string(i + 1));
     }
     for (int i = 10; i <= 12; ++i) {

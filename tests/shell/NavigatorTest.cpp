@@ -2,13 +2,13 @@
 // goes: through the unit menu and a host, then paged with their next and back buttons.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "shell/Navigator.h"
 #include "stage/Module.h"
 #include "stage/Sound.h"
@@ -79,17 +79,19 @@ std::string caseName(const SectionCase& c) {
 void PrintTo(const SectionCase& c, std::ostream* out) { *out << caseName(c); }
 
 const SectionCase kSections[] = {
-    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2},
-    {1, 2, "activities", Form::Plain, 0},  {10, 2, "activities", Form::Plain, 0},
-    {1, 3, "review", Form::Review, 0},     {10, 3, "review", Form::Review, 0},
+    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2}, {3, 2, "activities", Form::Plain, 0},
+    {10, 2, "activities", Form::Plain, 0}, {1, 3, "review", Form::Review, 0},      {4, 3, "review", Form::Review, 0},
     {1, 4, "workbook", Form::Plain, 0},    {10, 4, "workbook", Form::Plain, 0},
 };
 
 shell::NavigatorForm shellForm(Form f) {
     switch (f) {
-        case Form::Practice: return shell::NavigatorForm::Practice;
-        case Form::Review: return shell::NavigatorForm::Review;
-        case Form::Plain: break;
+    case Form::Practice:
+        return shell::NavigatorForm::Practice;
+    case Form::Review:
+        return shell::NavigatorForm::Review;
+    case Form::Plain:
+        break;
     }
     return shell::NavigatorForm::Plain;
 }
@@ -102,7 +104,7 @@ protected:
         ASSERT_TRUE(p.openHost(c.unit - 1)) << "the section did not open";
         openMark = p.h.audio().voices().size();
         ASSERT_TRUE(p.clickTab(c.tab)) << "the section did not open";
-        ASSERT_EQ(p.shown()->module()->path(), shell::unitSectionPath(c.unit, c.section));
+        ASSERT_EQ(p.shown()->module()->path(), course::unitSectionPath(c.unit, c.section));
         nav = &p.shownChild("container_mc");
         ASSERT_NE(nav->script<shell::Main>(), nullptr);
         ASSERT_EQ(nav->script<shell::Main>()->form(), shellForm(c.form));
@@ -137,10 +139,14 @@ protected:
 TEST_P(SectionNavigator, TurnsItsButtonsOffAtTheEndsOnly) {
     const auto check = [&] {
         const int page = nav->currentFrame();
-        if (page == 1) expectOff(p, *nav, *back);
-        else expectOn(p, *nav, *back, stage::Cursor::Hand);
-        if (page == pages) expectOff(p, *nav, *next);
-        else expectOn(p, *nav, *next, stage::Cursor::Hand);
+        if (page == 1)
+            expectOff(p, *nav, *back);
+        else
+            expectOn(p, *nav, *back, stage::Cursor::Hand);
+        if (page == pages)
+            expectOff(p, *nav, *next);
+        else
+            expectOn(p, *nav, *next, stage::Cursor::Hand);
     };
     check();
     for (int page = 2; page <= pages; ++page) {
@@ -198,7 +204,7 @@ TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
     CourseDriver p;
     ASSERT_TRUE(p.openMenu());
     ASSERT_TRUE(p.openHost(kDictionaryButton));
-    EXPECT_EQ(p.shown()->module()->path(), shell::kDictionaryBook);
+    EXPECT_EQ(p.shown()->module()->path(), course::kDictionaryBook);
     Clip& book = p.shownChild("container_mc_1");
     ASSERT_NE(book.script<shell::container_mc_1>(), nullptr);
     ASSERT_EQ(book.totalFrames(), 12);
@@ -208,10 +214,14 @@ TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
 
     const auto check = [&] {
         const int page = book.currentFrame();
-        if (page == 1) expectOff(p, book, back);
-        else expectOn(p, book, back, stage::Cursor::Arrow);
-        if (page == 12) expectOff(p, book, next);
-        else expectOn(p, book, next, stage::Cursor::Arrow);
+        if (page == 1)
+            expectOff(p, book, back);
+        else
+            expectOn(p, book, back, stage::Cursor::Arrow);
+        if (page == 12)
+            expectOff(p, book, next);
+        else
+            expectOn(p, book, next, stage::Cursor::Arrow);
     };
     check();
     for (bool forth : {true, false}) {

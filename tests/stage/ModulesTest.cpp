@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "stage/ClassRegistry.h"
 #include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Script.h"
@@ -100,3 +102,12 @@ TEST_F(ModulesTest, AnUnknownSymbolGivesNull) {
 }
 
 }  // namespace
+
+TEST(ClassRegistry, RefusesASecondBindingOfOneKey) {
+    stage::ClassRegistry classes;
+    classes.add("contents/a", "Page", [] { return std::unique_ptr<stage::Script>(); });
+    classes.add("contents/b", "Page", [] { return std::unique_ptr<stage::Script>(); });
+    EXPECT_THROW(classes.add("contents/a", "Page", [] { return std::unique_ptr<stage::Script>(); }), std::logic_error);
+    EXPECT_EQ(classes.size(), 2U);
+    EXPECT_EQ(classes.countIn("contents/a"), 1U);
+}
