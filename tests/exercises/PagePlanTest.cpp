@@ -17,6 +17,7 @@
 #include "stage/ClassRegistry.h"
 #include "stage/Module.h"
 #include "support/CourseDriver.h"
+#include "support/ExercisePageDriver.h"
 
 namespace {
 
@@ -48,6 +49,16 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
             EXPECT_EQ(p->className, row.className);
             EXPECT_EQ(p->unit, row.unit);
         }
+}
+
+// Every planned page shows on its frame and runs a script, reached with the next button.
+TEST(PagePlan, EveryPageShowsOnItsFrameWithItsScript) {
+    for (const PlannedPage& p : exercises::pagePlan()) {
+        SCOPED_TRACE(std::to_string(p.unit) + " " + std::string(p.section) + " " + std::string(p.className));
+        support::ExercisePageDriver d;
+        d.open(p);
+        EXPECT_NE(d.page().script(), nullptr);
+    }
 }
 
 TEST(PageRegistration, BindsEveryPlannedPageOnceUnderItsModule) {
