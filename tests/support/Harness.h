@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ModuleWriter.h"
 #include "stage/Loader.h"
 #include "stage/Stage.h"
 #include "support/RecordingAudioDevice.h"
@@ -90,6 +91,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes `bytes` at the relative path, making folders as needed.
     void write(const std::string& relative, std::string_view bytes) const;
+    // Writes a module file at its own path.
+    void write(const content::ModuleFile& module) const { module.write(path_); }
     // Copies a file kept with the tests to the relative path.
     void copy(const std::string& testDataFile, const std::string& relative) const;
 
