@@ -7,6 +7,8 @@
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
+#include "exercises/drag/CategorySort.h"
+#include "exercises/drag/DragAndDrop.h"
 
 namespace exercises {
 
@@ -14,6 +16,10 @@ namespace {
 
 // One overload per kind: the page object that runs the row.
 std::unique_ptr<stage::Script> makePage(const ChoicePage& row) { return std::make_unique<SingleChoice>(row); }
+std::unique_ptr<stage::Script> makePage(const DragPage& row) {
+    if (row.categorySort) return std::make_unique<CategorySort>(row);
+    return std::make_unique<DragAndDrop>(row);
+}
 
 }  // namespace
 

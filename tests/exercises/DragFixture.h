@@ -1,0 +1,109 @@
+// A drag-and-drop page from the course's own module file, reached through its navigator, with
+// helpers that drag its items as a learner does (through real hit testing) and read what the
+// engine keeps with its items and targets.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "exercises/drag/DragAndDrop.h"
+#include "stage/Stage.h"
+#include "support/ExercisePageDriver.h"
+
+namespace dragtest {
+
+using stage::Clip;
+
+// Presses on `item` where a learner would, moves so the item's box centre lands on the target's
+// and releases there. Fails the test when the press does not pick the item up.
+inline void dragOnto(support::Harness& h, Clip& item, Clip& target) {
+    const stage::Point from = h.aim(item);
+    const auto box = item.bounds(h.stage());
+    const auto onto = target.bounds(h.stage());
+    ASSERT_TRUE(box && onto);
+    const double dx = onto->x + onto->width / 2 - (box->x + box->width / 2);
+    const double dy = onto->y + onto->height / 2 - (box->y + box->height / 2);
+    h.moveTo(from);
+    h.pressAt(from);
+    ASSERT_EQ(h.stage().dragged(), &item) << "the press did not pick up " << support::describe(&item);
+    h.moveTo({from.x + dx / 2, from.y + dy / 2});
+    h.tick();
+    h.moveTo({from.x + dx, from.y + dy});
+    h.releaseAt({from.x + dx, from.y + dy});
+}
+
+class DragPage {
+public:
+    void open(int unit, std::string_view section, std::string_view className) { d.open(unit, section, className); }
+
+    exercises::DragAndDrop& engine() { return d.script<exercises::DragAndDrop>(); }
+    Clip& page() { return d.page(); }
+    Clip& item(std::size_t n) { return d.at(exercises::dragName(n)); }
+    Clip& target(std::size_t n) { return d.at(exercises::dropName(n)); }
+    Clip& checkBtn() { return d.at("checkBtn"); }
+    Clip& againBtn() { return d.at("againBtn"); }
+    std::size_t items() { return engine().DragArr.size(); }
+
+    void dragOnto(std::size_t n, std::size_t t) { dragtest::dragOnto(d.h, item(n), target(t)); }
+    void dragOnto(std::size_t n, Clip& t) { dragtest::dragOnto(d.h, item(n), t); }
+    // Lets the item go above the page's title, where it overlaps no target.
+    void dropNowhere(std::size_t n) {
+        Clip& it = item(n);
+        const stage::Point from = d.h.aim(it);
+        const auto box = it.bounds(d.h.stage());
+        ASSERT_TRUE(box);
+        const stage::Point to{from.x + 512 - (box->x + box->width / 2), from.y + 118 - (box->y + box->height / 2)};
+        d.h.moveTo(from);
+        d.h.pressAt(from);
+        d.h.moveTo(to);
+        d.h.releaseAt(to);
+        for (const auto& target : engine().DropArr)
+            if (target.clip) {
+                EXPECT_FALSE(it.overlaps(*target.clip.get())) << "the spot above the title is on a target";
+            }
+    }
+    void click(Clip& c) { d.h.click(c); }
+    // The middle of a clip's box: where a learner points at it, whether or not it takes the mouse.
+    stage::Point middle(Clip& c) {
+        const auto box = c.bounds(d.h.stage());
+        EXPECT_TRUE(box) << c.name();
+        return box ? stage::Point{box->x + box->width / 2, box->y + box->height / 2} : stage::Point{};
+    }
+    // A click where the clip stands, on whatever takes it there.
+    void clickAt(Clip& c) {
+        const stage::Point p = middle(c);
+        d.h.moveTo(p);
+        d.h.pressAt(p);
+        d.h.releaseAt(p);
+    }
+    bool handOver(Clip& c) { return d.h.stage().cursorAt(middle(c)) == stage::Cursor::Hand; }
+
+    bool atHome(std::size_t n) {
+        const exercises::DragItem& v = engine().DragArr[n];
+        return item(n).x() == v.xPos && item(n).y() == v.yPos;
+    }
+    bool sitsOn(std::size_t n, std::size_t t) {
+        return item(n).x() == target(t).x() && item(n).y() == target(t).y() &&
+               engine().DragArr[n].dropObj.get() == &target(t);
+    }
+    bool free(std::size_t t) { return engine().DropArr[t].Balnk; }
+
+    // The popup the page holds, standing on the page as its topmost child; null when none is held.
+    Clip* good() { return held(engine().fullAnswer.get()); }
+    Clip* wrong() { return held(engine().feedBack.get()); }
+
+    support::ExercisePageDriver d;
+
+private:
+    Clip* held(Clip* popup) {
+        if (!popup) return nullptr;
+        EXPECT_EQ(popup->parent(), &page());
+        EXPECT_EQ(page().childIndex(*popup), page().numChildren() - 1) << popup->name() << " is not on top";
+        return popup;
+    }
+};
+
+}  // namespace dragtest
