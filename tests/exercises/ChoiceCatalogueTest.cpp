@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CoursePage.h"
+#include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
@@ -46,8 +47,9 @@ std::vector<PageCase> allPages() {
     std::vector<PageCase> out;
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
         for (const ChoicePage& row : rows) {
-            const auto module = exercises::choicePagesOf(row.unit, row.section);
-            out.push_back({&row, static_cast<int>(&row - module.data())});
+            // Pages of other kinds share the module, so the frame comes from the page plan.
+            const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
+            out.push_back({&row, planned ? planned->frame - 1 : -1});
         }
     return out;
 }
