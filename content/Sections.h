@@ -10,6 +10,7 @@
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/DragCatalogue.h"
+#include "exercises/drag/LineCatalogue.h"
 
 namespace content::section {
 
@@ -46,6 +47,9 @@ void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const e
                        Recordings& recordings);
 void writeKindLibrary(ModuleFile& module, const exercises::DragPage& row);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::DragPage& row,
+                       Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::LinePage& row);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::LinePage& row,
                        Recordings& recordings);
 
 }  // namespace content

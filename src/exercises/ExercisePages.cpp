@@ -9,6 +9,7 @@
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/drag/CategorySort.h"
 #include "exercises/drag/DragAndDrop.h"
+#include "exercises/drag/LineMatching.h"
 
 namespace exercises {
 
@@ -20,6 +21,7 @@ std::unique_ptr<stage::Script> makePage(const DragPage& row) {
     if (row.categorySort) return std::make_unique<CategorySort>(row);
     return std::make_unique<DragAndDrop>(row);
 }
+std::unique_ptr<stage::Script> makePage(const LinePage& row) { return std::make_unique<LineMatching>(row); }
 
 }  // namespace
 

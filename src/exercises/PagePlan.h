@@ -9,11 +9,12 @@
 
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/DragCatalogue.h"
+#include "exercises/drag/LineCatalogue.h"
 
 namespace exercises {
 
 // The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*, const DragPage*>;
+using PageRow = std::variant<const ChoicePage*, const DragPage*, const LinePage*>;
 
 struct PlannedPage {
     int unit = 0;

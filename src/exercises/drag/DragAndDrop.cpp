@@ -36,6 +36,8 @@ std::string dropName(std::size_t n) { return "drop" + std::to_string(n); }
 
 DragAndDrop::DragAndDrop(const DragPage& row) : DragAndDrop(row, dragKind(row), dragSettingsOf(row)) {}
 
+DragAndDrop::DragAndDrop(const DragPage& row, DragSettings drag) : DragAndDrop(row, dragKind(row), drag) {}
+
 DragAndDrop::DragAndDrop(const DragPage& row, KindSettings kind, DragSettings drag)
     : ExercisePage(exerciseSettingsOf(row), std::move(kind)), row_(row), drag_(drag) {}
 

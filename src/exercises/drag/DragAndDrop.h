@@ -78,6 +78,8 @@ public:
 
 protected:
     DragAndDrop(const DragPage& row, KindSettings kind, DragSettings drag);
+    // The row's own handler names, with drag settings of the kind's own (line matching's occupancy).
+    DragAndDrop(const DragPage& row, DragSettings drag);
 
     // The names of the drop targets in `DropArr` order.
     virtual std::vector<std::string> dropNames() const;

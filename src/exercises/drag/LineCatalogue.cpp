@@ -6,7 +6,7 @@ namespace exercises {
 
 namespace {
 
-using enum LineFamily;
+using enum DragHandlers;
 
 constexpr std::string_view kAct = "activities";
 constexpr std::string_view kRev = "review";
@@ -16,21 +16,23 @@ constexpr std::uint32_t kGrey = 0x999999;
 constexpr std::uint32_t kGreen = 0x009900;
 constexpr std::uint32_t kDarkGreen = 0x006600;
 
-// Every page's settings but its word sounds; `lockCheckBtn` is off on all of them.
-constexpr LinePage page(int unit, std::string_view section, std::string_view className, int items, LineFamily family,
-                        std::uint32_t lineColor, int lineDepth, PopupPos popupPos, bool occupancy,
-                        PlacedClips placedD, std::optional<LineWordSounds> wordSounds = std::nullopt) {
+// Every page's settings but its word sounds: `Good` and `Wrong` at one point, no placed look, and
+// `lockCheckBtn` off on all of them.
+constexpr LinePage page(int unit, std::string_view section, std::string_view className, int items,
+                        DragHandlers handlers, std::uint32_t lineColor, std::size_t lineDepth, PopupPos popupPos,
+                        bool occupancy, PlacedClips placedD, std::optional<LineWordSounds> wordSounds = std::nullopt) {
     LinePage p;
     p.unit = unit;
     p.section = section;
     p.className = className;
     p.items = items;
-    p.family = family;
+    p.goodPos = popupPos;
+    p.wrongPos = popupPos;
+    p.lockCheckBtn = false;
+    p.handlers = handlers;
     p.lineColor = lineColor;
     p.lineDepth = lineDepth;
-    p.popupPos = popupPos;
     p.occupancy = occupancy;
-    p.lockCheckBtn = false;
     p.placedD = placedD;
     p.wordSounds = wordSounds;
     return p;

@@ -1,6 +1,6 @@
 // The line-matching pages of the course as data: one row per page, keyed by unit, module and
-// class name. The page code runs the line-matching page with a row; the content builder draws
-// each page from the same row.
+// class name. A row is a drag-and-drop row with the connector's settings added; the page code
+// runs the line-matching page with it, and the content builder draws each page from it.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "exercises/common/ExerciseSettings.h"
+#include "exercises/drag/DragCatalogue.h"
 
 namespace exercises {
-
-// The two sets of handler names line-matching pages use; their steps are the same.
-enum class LineFamily {
-    CheckWords,   // `checkWords`, `Wrong` closed by `removefeedBack`
-    CheckAnswer,  // `checkAnswer`, `Wrong` closed by `removeFeedback`
-};
 
 // The word-sound buttons beside a page's exercise: "word" + n plays
 // "sounds/" + folder + "/word" + (firstFile + n) + ".mp3", n = 0 .. count - 1.
@@ -32,21 +26,15 @@ struct PlacedClips {
     int count = 0;
 };
 
-struct LinePage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module only
-    int items = 0;               // drag0 .. drag(items - 1) onto drop0 .. drop(items - 1)
-    LineFamily family = LineFamily::CheckWords;
+struct LinePage : DragPage {
     std::uint32_t lineColor = 0x999999;
-    int lineDepth = 0;  // the child index at which every item's line layer is inserted
-    PopupPos popupPos;  // `Good` and `Wrong` alike
-    bool occupancy = true;  // a target takes one item; without it, any number
-    bool lockCheckBtn = false;
+    std::size_t lineDepth = 0;  // the child index at which every item's line layer is inserted
+    bool occupancy = true;      // a target takes one item; without it, any number
     PlacedClips placedD;
     std::optional<LineWordSounds> wordSounds;
 };
 
+// The word-sound buttons' scales on every line-matching page that has them.
 inline constexpr double kLinePressScale = 1.05;
 inline constexpr double kLineReleaseScale = 1;
 
