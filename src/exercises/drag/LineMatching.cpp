@@ -55,6 +55,11 @@ void LineMatching::dragObj(stage::Event& e) {
     listen(clip(), stage::EventType::EnterFrame, kRedraw, [this](stage::Event& ev) { drawLine(ev); });
 }
 
+void LineMatching::dropObj(stage::Event& e) {
+    DragAndDrop::dropObj(e);
+    if (redrawing()) drawLine(e);
+}
+
 void LineMatching::drawLine(stage::Event&) {
     stage::Clip* layer = lineSprite.get();
     stage::Clip* item = currentObj.get();

@@ -26,6 +26,9 @@ public:
     void init() override;
     // Pick-up: also points `lineSprite` at the item's layer and starts the redraw.
     void dragObj(stage::Event& e) override;
+    // Drop: also brings the connector up to date at once, so that it reaches the item's new place
+    // even when the next pick-up comes within the same frame.
+    void dropObj(stage::Event& e) override;
     // The redraw, every frame from a pick-up until a wrong check.
     void drawLine(stage::Event& e);
     // The wrong branch: also stops the redraw.
