@@ -32,7 +32,7 @@ using Files = std::vector<std::string>;
 // ---------------------------------------------------------------------------------------------
 // Every page on its module
 
-// A row, and its place among its module's rows (the navigator frame it stands on, less one).
+// A row, and the navigator frame it stands on, less one.
 struct PageCase {
     const ChoicePage* row;
     int index;
@@ -46,8 +46,9 @@ std::vector<PageCase> allPages() {
     std::vector<PageCase> out;
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
         for (const ChoicePage& row : rows) {
-            const auto module = exercises::choicePagesOf(row.unit, row.section);
-            out.push_back({&row, static_cast<int>(&row - module.data())});
+            // Modules mix kinds, so a page's place is its frame in the plan.
+            const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
+            out.push_back({&row, planned ? planned->frame - 1 : -1});
         }
     return out;
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "DragFixture.h"
+#include "CourseDragPage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exercises/common/ExercisePage.h"
-#include "exercises/drag/ClipRef.h"
+#include "stage/ClipRef.h"
 #include "exercises/drag/DragCatalogue.h"
 
 namespace exercises {
