@@ -17,7 +17,7 @@ namespace dragtest {
 
 using stage::Clip;
 
-class DragPage {
+class CourseDragPage {
 public:
     void open(int unit, std::string_view section, std::string_view className) { d.open(unit, section, className); }
 
