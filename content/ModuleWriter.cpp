@@ -65,8 +65,8 @@ Json& Symbol::shape(std::vector<Json> primitives, double x, double y, std::strin
 
 namespace {
 Json textJson(const std::string& text, double w, double h, const TextStyle& s) {
-    return Json{{"text", text}, {"font", s.font},   {"size", s.size}, {"color", hex(s.color)},
-                {"bold", s.bold}, {"align", s.align}, {"width", w},   {"height", h}};
+    return Json{{"text", text},   {"font", s.font},   {"size", s.size}, {"color", hex(s.color)},
+                {"bold", s.bold}, {"align", s.align}, {"width", w},     {"height", h}};
 }
 }  // namespace
 
@@ -89,6 +89,14 @@ Json& Symbol::instance(const std::string& symbol, std::string name, double x, do
     Json p{{"symbol", symbol}, {"x", x}, {"y", y}};
     if (!name.empty()) p["name"] = name;
     return add(std::move(p));
+}
+
+Json& Symbol::picture(const std::string& emoji, const std::string& word, double x, double y, double w, double h) {
+    return add(Json{{"picture", {{"emoji", emoji}, {"word", word}, {"width", w}, {"height", h}}}, {"x", x}, {"y", y}});
+}
+
+Json& Symbol::image(const std::string& path, double x, double y, double w, double h) {
+    return add(Json{{"image", {{"path", path}, {"width", w}, {"height", h}}}, {"x", x}, {"y", y}});
 }
 
 Json Symbol::toJson() const {

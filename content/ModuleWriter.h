@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace content {
 
@@ -16,14 +15,14 @@ using Json = nlohmann::json;
 
 // The course's colours, so every screen has the same look.
 namespace palette {
-inline constexpr std::uint32_t kInk = 0x2b2d42;       // text and outlines
-inline constexpr std::uint32_t kPaper = 0xfdf6e3;     // backgrounds
-inline constexpr std::uint32_t kPanel = 0xffffff;     // panels
-inline constexpr std::uint32_t kSky = 0x8ecae6;       // calm accents
-inline constexpr std::uint32_t kSun = 0xffb703;       // buttons
-inline constexpr std::uint32_t kLeaf = 0x90be6d;      // right, go on
-inline constexpr std::uint32_t kBerry = 0xe76f51;     // try again
-inline constexpr std::uint32_t kShadow = 0x000000;    // backdrops, with alpha
+inline constexpr std::uint32_t kInk = 0x2b2d42;     // text and outlines
+inline constexpr std::uint32_t kPaper = 0xfdf6e3;   // backgrounds
+inline constexpr std::uint32_t kPanel = 0xffffff;   // panels
+inline constexpr std::uint32_t kSky = 0x8ecae6;     // calm accents
+inline constexpr std::uint32_t kSun = 0xffb703;     // buttons
+inline constexpr std::uint32_t kLeaf = 0x90be6d;    // right, go on
+inline constexpr std::uint32_t kBerry = 0xe76f51;   // try again
+inline constexpr std::uint32_t kShadow = 0x000000;  // backdrops, with alpha
 }  // namespace palette
 
 std::string hex(std::uint32_t color);
@@ -55,6 +54,10 @@ public:
                std::string name = {});
     Json& input(double x, double y, double w, double h, int maxChars, const TextStyle& style, std::string name);
     Json& instance(const std::string& symbol, std::string name, double x, double y);
+    // A picture of the picture font in a w × h box at (x, y), shown as `word` where it cannot be drawn.
+    Json& picture(const std::string& emoji, const std::string& word, double x, double y, double w, double h);
+    // An image file of the application folder drawn into a w × h box at (x, y).
+    Json& image(const std::string& path, double x, double y, double w, double h);
 
     const std::string& name() const { return name_; }
     Json toJson() const;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Art.h"
+#include "CourseSource.h"
 #include "shell/ModuleTree.h"
 
 namespace content::section {
@@ -32,15 +33,16 @@ std::string unitLine(int unit);
 namespace content {
 
 // The listening modules and pages, each written by its own file.
-void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings);
-void writeStory(const std::filesystem::path& appDir, int story, Recordings& recordings);
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& course, Recordings& recordings);
+void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& course, Recordings& recordings);
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
-void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
+void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& course,
+                        Recordings& recordings);
 
 // The single-choice pages of an activities, review or workbook module, on the navigator's frames
 // 1 to choicePageCount(unit, section), with the library symbols they need.
 int choicePageCount(int unit, std::string_view section);
 void writeChoicePages(ModuleFile& module, Symbol& navigator, int unit, std::string_view section,
-                      Recordings& recordings);
+                      const CourseSource& course, Recordings& recordings);
 
 }  // namespace content

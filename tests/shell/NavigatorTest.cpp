@@ -2,8 +2,8 @@
 // goes: through the unit menu and a host, then paged with their next and back buttons.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,17 +79,19 @@ std::string caseName(const SectionCase& c) {
 void PrintTo(const SectionCase& c, std::ostream* out) { *out << caseName(c); }
 
 const SectionCase kSections[] = {
-    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2},
-    {1, 2, "activities", Form::Plain, 0},  {10, 2, "activities", Form::Plain, 0},
-    {1, 3, "review", Form::Review, 0},     {10, 3, "review", Form::Review, 0},
+    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2}, {1, 2, "activities", Form::Plain, 0},
+    {10, 2, "activities", Form::Plain, 0}, {1, 3, "review", Form::Review, 0},      {10, 3, "review", Form::Review, 0},
     {1, 4, "workbook", Form::Plain, 0},    {10, 4, "workbook", Form::Plain, 0},
 };
 
 shell::NavigatorForm shellForm(Form f) {
     switch (f) {
-        case Form::Practice: return shell::NavigatorForm::Practice;
-        case Form::Review: return shell::NavigatorForm::Review;
-        case Form::Plain: break;
+    case Form::Practice:
+        return shell::NavigatorForm::Practice;
+    case Form::Review:
+        return shell::NavigatorForm::Review;
+    case Form::Plain:
+        break;
     }
     return shell::NavigatorForm::Plain;
 }
@@ -137,10 +139,14 @@ protected:
 TEST_P(SectionNavigator, TurnsItsButtonsOffAtTheEndsOnly) {
     const auto check = [&] {
         const int page = nav->currentFrame();
-        if (page == 1) expectOff(p, *nav, *back);
-        else expectOn(p, *nav, *back, stage::Cursor::Hand);
-        if (page == pages) expectOff(p, *nav, *next);
-        else expectOn(p, *nav, *next, stage::Cursor::Hand);
+        if (page == 1)
+            expectOff(p, *nav, *back);
+        else
+            expectOn(p, *nav, *back, stage::Cursor::Hand);
+        if (page == pages)
+            expectOff(p, *nav, *next);
+        else
+            expectOn(p, *nav, *next, stage::Cursor::Hand);
     };
     check();
     for (int page = 2; page <= pages; ++page) {
@@ -194,28 +200,35 @@ TEST_P(SectionNavigator, PageChangesStopEverySoundAndPlayOnlyTheFormsOwn) {
 INSTANTIATE_TEST_SUITE_P(Navigators, SectionNavigator, ::testing::ValuesIn(kSections),
                          [](const auto& tested) { return caseName(tested.param); });
 
-TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
+// A page per letter, A to Z.
+constexpr int kDictionaryPages = 26;
+
+TEST(DictionaryBook, PagesFromAToZWithoutStoppingSoundsOrShowingTheHand) {
     CourseDriver p;
     ASSERT_TRUE(p.openMenu());
     ASSERT_TRUE(p.openHost(kDictionaryButton));
     EXPECT_EQ(p.shown()->module()->path(), shell::kDictionaryBook);
     Clip& book = p.shownChild("container_mc_1");
     ASSERT_NE(book.script<shell::container_mc_1>(), nullptr);
-    ASSERT_EQ(book.totalFrames(), 12);
+    ASSERT_EQ(book.totalFrames(), kDictionaryPages);
     Clip& next = *book.child("next_mc");
     Clip& back = *book.child("back_mc");
     Clip& menu = p.menu();
 
     const auto check = [&] {
         const int page = book.currentFrame();
-        if (page == 1) expectOff(p, book, back);
-        else expectOn(p, book, back, stage::Cursor::Arrow);
-        if (page == 12) expectOff(p, book, next);
-        else expectOn(p, book, next, stage::Cursor::Arrow);
+        if (page == 1)
+            expectOff(p, book, back);
+        else
+            expectOn(p, book, back, stage::Cursor::Arrow);
+        if (page == kDictionaryPages)
+            expectOff(p, book, next);
+        else
+            expectOn(p, book, next, stage::Cursor::Arrow);
     };
     check();
     for (bool forth : {true, false}) {
-        for (int turn = 1; turn < 12; ++turn) {
+        for (int turn = 1; turn < kDictionaryPages; ++turn) {
             // The book has no recordings of its own: a unit's recording, started from the menu.
             const auto sound = p.h.stage().loadSound(menu, unitSound(1, "pracrice/add1-a.mp3"))->play();
             ASSERT_NE(sound, nullptr);
