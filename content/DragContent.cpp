@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DragSource.h"
 #include "ExerciseArt.h"
+#include "PageArt.h"
 #include "Sections.h"
 #include "exercises/drag/CategorySort.h"
 #include "exercises/drag/DragAndDrop.h"
@@ -21,8 +21,7 @@ namespace {
 
 // A card's label shrinks to keep long words inside the card.
 double labelSize(const std::string& text, double width, double largest) {
-    const double fit = (width - 14) / (0.5 * static_cast<double>(std::max<std::size_t>(text.size(), 1)));
-    return std::clamp(fit, 14.0, largest);
+    return pageart::fittedSize(text, width - 14, largest, 16);
 }
 
 struct Box {
@@ -58,7 +57,7 @@ void drawItem(ModuleFile& m, const std::string& symbol, const std::string& text,
 }
 
 void pageTitle(Symbol& page, const std::string& task, int unit) {
-    art::label(page, task, kCentre, 136, 900, {.size = 34, .bold = true});
+    art::label(page, task, kCentre, 136, 940, {.size = pageart::fittedSize(task, 940, 34), .bold = true});
     art::label(page, unitLine(unit), kCentre, 176, 900, {.size = 24, .color = kBerry});
 }
 
@@ -73,7 +72,8 @@ constexpr double kPictureGap = 18, kCardMargin = 8, kCloseGap = 4, kPictureH = 7
 // Targets in rows of up to six, a picture above each slot. On pages of eight or more items the
 // last two targets stand close: an item on one of them also reaches the other, so the snap chain
 // and "on a neighbour but still on its own" can happen there.
-void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const DragPageContent& c) {
+void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const PageContent& c,
+                      const CourseSource& source) {
     const std::string cls(row.className);
     const std::size_t n = c.pairs.size();
     const std::size_t cols = n <= 6 ? n : (n + 1) / 2;
@@ -85,8 +85,8 @@ void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& ro
         const std::string symbol = cls + "_drop" + std::to_string(t);
         Symbol& target = m.symbol(symbol);
         target.shape({slotShape(kPictureSlot)});
-        art::label(target, c.pairs[t].picture, kPictureSlot.w / 2, -kPictureH / 2 - 2, kPictureSlot.w,
-                   {.size = 54, .font = "Noto Color Emoji"});
+        pageart::picture(target, source, c.pairs[t].target.picture, c.pairs[t].item.text, kPictureSlot.w / 2,
+                         -kPictureH / 2 - 2, kPictureH - 8);
         const std::size_t r = t / cols, col = t % cols;
         double x = left + static_cast<double>(col) * (kPictureSlot.w + kPictureGap);
         if (closePair && t == n - 1) x -= kPictureGap - kCloseGap;
@@ -98,7 +98,7 @@ void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& ro
     const double homeTop = top + static_cast<double>(rows) * (kPictureSlot.h + kPictureH + 20) - 40;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
-        drawItem(m, symbol, c.pairs[i].item, kPictureSlot, kCardMargin, row.placedLook);
+        drawItem(m, symbol, c.pairs[i].item.text, kPictureSlot, kCardMargin, row.placedLook);
         const std::size_t h = homeOf(i, n);
         page.instance(symbol, exercises::dragName(i),
                       left + static_cast<double>(h % cols) * (kPictureSlot.w + kPictureGap),
@@ -112,7 +112,7 @@ constexpr Box kSentenceSlot{270, 46};
 constexpr double kSentenceLeft = 60, kSlotLeft = 370, kEndingLeft = 652, kEndingW = 340, kRowPitch = 64;
 
 // One row per sentence: the cards wait on the left, each row's slot stands before its ending.
-void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const DragPageContent& c) {
+void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const PageContent& c) {
     const std::string cls(row.className);
     const std::size_t n = c.pairs.size();
     const double top = 236 + (6 - static_cast<double>(n)) * kRowPitch / 2;
@@ -121,13 +121,14 @@ void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row
         Symbol& target = m.symbol(symbol);
         target.shape({slotShape(kSentenceSlot)});
         page.instance(symbol, exercises::dropName(t), kSlotLeft, top + static_cast<double>(t) * kRowPitch);
-        art::label(page, c.pairs[t].ending, kEndingLeft + kEndingW / 2,
+        const std::string& ending = c.pairs[t].target.text;
+        art::label(page, ending, kEndingLeft + kEndingW / 2,
                    top + static_cast<double>(t) * kRowPitch + kSentenceSlot.h / 2, kEndingW,
-                   {.size = labelSize(c.pairs[t].ending, kEndingW, 26), .align = "left"});
+                   {.size = labelSize(ending, kEndingW, 26), .align = "left"});
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
-        drawItem(m, symbol, c.pairs[i].item, kSentenceSlot, 0, row.placedLook);
+        drawItem(m, symbol, c.pairs[i].item.text, kSentenceSlot, 0, row.placedLook);
         page.instance(symbol, exercises::dragName(i), kSentenceLeft,
                       top + static_cast<double>(homeOf(i, n)) * kRowPitch);
     }
@@ -140,7 +141,7 @@ constexpr double kGroupW = 460, kGroupTop = 316, kSlotPitchY = 50;
 
 // The ten cards wait in two rows at the top; below stand the two named groups of ten slots, in
 // two columns of five.
-void writeCategoryPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const DragPageContent& c) {
+void writeCategoryPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const PageContent& c) {
     const std::string cls(row.className);
     for (int g = 0; g < exercises::kCategories; ++g) {
         const double gx = g == 0 ? kCentre - 12 - kGroupW : kCentre + 12;
@@ -168,20 +169,21 @@ void writeCategoryPage(ModuleFile& m, Symbol& page, const exercises::DragPage& r
 
 }  // namespace
 
-void writeKindLibrary(ModuleFile&, const exercises::DragPage&) {}
+void writeKindLibrary(ModuleFile&, const exercises::DragPage&, const CourseSource&) {}
 
 // The page's symbols are named after its class, unique within the module. Targets come before
 // items in the child order, so a card sitting on a target takes the press.
-void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::DragPage& row, Recordings&) {
+void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::DragPage& row,
+                       const CourseSource& source, Recordings&) {
     const std::string cls(row.className);
-    const DragPageContent c = dragContent(row);
+    const PageContent& c = source.page(row.unit, row.section, row.className);
     navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
     Symbol& page = m.symbol("Page_" + cls, cls);
-    pageTitle(page, c.task, row.unit);
+    pageTitle(page, c.instruction, row.unit);
     if (row.categorySort)
         writeCategoryPage(m, page, row, c);
-    else if (!c.pairs.front().picture.empty())
-        writePicturePage(m, page, row, c);
+    else if (!c.pairs.front().target.picture.empty())
+        writePicturePage(m, page, row, c, source);
     else
         writeEndingPage(m, page, row, c);
     exercise::placeButtons(page);

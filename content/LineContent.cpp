@@ -1,7 +1,8 @@
 // The line-matching pages, drawn from the catalogue rows the pages run on and from the course
 // content source: a column of cards on the left, each with the round handle the learner drags
 // (the item), and a column of partner cards on the right, each with the ring the handle is
-// dropped on (the target), in an order that puts no partner beside its card.
+// dropped on (the target), in an order that puts no partner level with its card; on pages with
+// word sounds, a bank of word-sound buttons above them.
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "ExerciseArt.h"
-#include "MatchSource.h"
+#include "PageArt.h"
 #include "Sections.h"
 #include "exercises/drag/DragAndDrop.h"
 #include "exercises/drag/LineCatalogue.h"
@@ -22,12 +23,11 @@ using namespace section;
 namespace {
 
 constexpr const char* kSticker = "LineSticker";
-constexpr const char* kPictureFont = "Noto Color Emoji";
 
 // The handles' column and the rings' column, either side of the page's middle.
 constexpr double kHandleX = kCentre - 112, kRingX = kCentre + 112;
-constexpr double kRowsBottom = 640, kWidestCard = 330, kCardGap = 14;
-constexpr double kWordsY = 252;
+constexpr double kRowsBottom = 648, kWidestCard = 340, kCardGap = 14, kCardPad = 8, kTextSize = 28;
+constexpr double kWordsTop = 204, kWordGap = 10, kWordRowsWidth = 940;
 
 struct Rows {
     double top, pitch;
@@ -51,128 +51,112 @@ std::size_t partnerRow(std::size_t n, std::size_t count) {
     return (n + 1) % count;
 }
 
-// Characters, not bytes: "\u266A" counts as one.
-double length(const std::string& text) {
-    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-double textSize(const std::string& text, double width, double largest) {
-    const double fit = (width - 8) / (0.52 * std::max(length(text), 1.0));
-    return std::clamp(fit, 16.0, largest);
-}
-
-struct CardLook {
-    double height, textSize, pictureSize;
-};
-
-// Wide enough for its text at the look's size, beside its picture if it has one (see `textBox`).
-double cardWidth(const match::Item& item, const CardLook& look) {
-    double w = item.picture.empty() ? 16 : 32 + look.pictureSize;
-    if (!item.text.empty()) w += 0.52 * look.textSize * length(item.text) + 8;
-    return std::min(kWidestCard, std::max(w, look.height * 1.4));
-}
-
-// Where a card's text stands: the middle and width of its box, for a card `w` wide centred on `cx`.
-struct TextBox {
-    double middle, width;
-};
-TextBox textBox(const match::Item& item, double cx, double w, const CardLook& look) {
-    if (item.picture.empty()) return {cx, w - 16};
-    const double from = cx - w / 2 + 22 + look.pictureSize, to = cx + w / 2 - 10;
-    return {(from + to) / 2, to - from};
-}
-
-// One text size for a column of cards `w` wide: the largest at which every card's text fits.
-CardLook fitColumn(const std::vector<const match::Item*>& items, double w, CardLook look) {
-    double size = look.textSize;
-    for (const match::Item* item : items)
-        if (!item->text.empty()) size = std::min(size, textSize(item->text, textBox(*item, 0, w, look).width, size));
-    look.textSize = size;
-    return look;
+// One width for a column of cards: enough for the widest item at the page's text size.
+double columnWidth(const std::vector<const Item*>& items, double height) {
+    double w = height * 1.2;
+    for (const Item* item : items)
+        w = std::max(w, pageart::itemWidth(*item, kTextSize, height - 8) + 2 * kCardPad);
+    return std::min(w, kWidestCard);
 }
 
 // A card of the page's art, its middle at (cx, cy): an open panel with a picture, a word or both.
-void card(Symbol& page, const match::Item& item, double cx, double cy, double w, const CardLook& look) {
-    page.shape({stroked(roundRect(cx - w / 2, cy - look.height / 2, w, look.height, 14, kPanel, 0.85), 3, kSky)});
-    if (!item.picture.empty()) {
-        const double px = item.text.empty() ? cx : cx - w / 2 + 12 + look.pictureSize / 2;
-        art::label(page, match::emoji(item.picture), px, cy, look.pictureSize * 1.3,
-                   {.size = look.pictureSize * 0.8, .font = kPictureFont});
+void card(Symbol& page, const CourseSource& source, const Item& item, double cx, double cy, double w, double h) {
+    page.shape({stroked(roundRect(cx - w / 2, cy - h / 2, w, h, 14, kPanel, 0.85), 3, kSky)});
+    pageart::item(page, source, item, {cx - w / 2 + kCardPad, cy - h / 2 + 4, w - 2 * kCardPad, h - 8}, kTextSize);
+}
+
+// The word-sound buttons in rows no wider than the page, each row a list of button numbers.
+std::vector<std::vector<std::size_t>> wordRows(const std::vector<std::string>& words) {
+    std::vector<std::vector<std::size_t>> rows(1);
+    double width = 0;
+    for (std::size_t b = 0; b < words.size(); ++b) {
+        const double w = pageart::wordButtonWidth(words[b]);
+        if (!rows.back().empty() && width + kWordGap + w > kWordRowsWidth) {
+            rows.emplace_back();
+            width = 0;
+        }
+        width += (rows.back().empty() ? 0 : kWordGap) + w;
+        rows.back().push_back(b);
     }
-    if (item.text.empty()) return;
-    const TextBox box = textBox(item, cx, w, look);
-    art::label(page, item.text, box.middle, cy, box.width, {.size = look.textSize, .bold = true});
+    return rows;
+}
+
+// Places the rows of word-sound buttons from `kWordsTop` down, each row centred.
+void wordBank(ModuleFile& m, Symbol& page, const std::string& cls, const std::vector<std::string>& words) {
+    double y = kWordsTop + pageart::kWordButtonHeight / 2;
+    for (const auto& row : wordRows(words)) {
+        double total = 0;
+        for (std::size_t b : row) total += pageart::wordButtonWidth(words[b]) + (total > 0 ? kWordGap : 0);
+        double x = kCentre - total / 2;
+        for (std::size_t b : row) {
+            const std::string symbol = cls + "_word" + std::to_string(b);
+            const double w = pageart::wordButton(m, symbol, words[b], kSky);
+            page.instance(symbol, "word" + std::to_string(b), x + w / 2, y);
+            x += w + kWordGap;
+        }
+        y += pageart::kWordButtonHeight + kWordGap;
+    }
 }
 
 }  // namespace
 
-void writeKindLibrary(ModuleFile& m, const exercises::LinePage&) {
+void writeKindLibrary(ModuleFile& m, const exercises::LinePage&, const CourseSource& source) {
     Symbol& sticker = m.symbol(kSticker);
-    sticker.shape({stroked(ellipse(-15, -15, 30, 30, kSun), 3, kInk)});
-    art::label(sticker, "\u2B50", 0, 0, 30, {.size = 18, .font = kPictureFont});
+    sticker.shape({stroked(ellipse(-16, -16, 32, 32, kSun), 3, kInk)});
+    pageart::picture(sticker, source, "star", "star", 0, 0, 22);
 }
 
 // The page's symbols are named after its class, unique within the module. Its art comes first in
 // the child order, then its `d` clips and word-sound buttons, then the rings and the handles, so
 // the connector layers inserted at `lineDepth` lie among the cards and beneath every control.
 void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::LinePage& row,
-                       Recordings& recordings) {
+                       const CourseSource& source, Recordings& recordings) {
     const std::string cls(row.className);
-    const match::PageContent c = match::pageContent(row);
+    const PageContent& c = source.page(row.unit, row.section, row.className);
     navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
     Symbol& page = m.symbol("Page_" + cls, cls);
-    art::label(page, c.instruction, kCentre, 136, 900, {.size = 34, .bold = true});
-    art::label(page, unitLine(row.unit), kCentre, 176, 900, {.size = 24, .color = kBerry});
+    const bool words = row.wordSounds.has_value();
+    art::label(page, c.instruction, kCentre, words ? 128 : 136, 900, {.size = words ? 32.0 : 34.0, .bold = true});
+    art::label(page, unitLine(row.unit), kCentre, words ? 166 : 176, 700, {.size = 24, .color = kBerry});
 
+    // The rows of cards, below the word bank where there is one; fewer rows than fill the space
+    // stand in its middle.
+    const auto bankRows = static_cast<double>(words ? wordRows(c.words).size() : 0);
+    const double top = (words ? kWordsTop + bankRows * (pageart::kWordButtonHeight + kWordGap) : 206) + 8;
     const std::size_t n = c.pairs.size();
-    const bool words = !c.words.empty();
-    const double top = words ? 296 : 214;
     const double pitch = std::min(100.0, (kRowsBottom - top) / static_cast<double>(n));
-    // Fewer rows than fill the space stand in its middle.
     const Rows rows{top + (kRowsBottom - top - pitch * static_cast<double>(n)) / 2, pitch};
-    const CardLook look{std::min(76.0, rows.pitch - 8), std::min(28.0, rows.pitch * 0.5),
-                        std::min(56.0, rows.pitch - 16)};
+    const double height = std::min(76.0, pitch - 6);
     // Small enough that a handle on one ring reaches neither neighbouring ring.
-    const double handle = std::clamp(rows.pitch * 0.28, 10.0, 20.0), ring = std::clamp(rows.pitch * 0.36, 14.0, 26.0);
+    const double handle = std::clamp(pitch * 0.28, 10.0, 20.0), ring = std::clamp(pitch * 0.36, 14.0, 26.0);
 
-    double left = 0, right = 0;
-    std::vector<const match::Item*> items, targets;
-    for (const match::Pair& p : c.pairs) {
-        left = std::max(left, cardWidth(p.item, look));
-        right = std::max(right, cardWidth(p.target, look));
+    std::vector<const Item*> items, targets;
+    for (const Pair& p : c.pairs) {
         items.push_back(&p.item);
         targets.push_back(&p.target);
     }
-    const CardLook itemLook = fitColumn(items, left, look), targetLook = fitColumn(targets, right, look);
+    const double left = columnWidth(items, height), right = columnWidth(targets, height);
     for (std::size_t i = 0; i < n; ++i) {
         const double y = rows.y(i);
-        card(page, c.pairs[i].item, kHandleX - handle - kCardGap - left / 2, y, left, itemLook);
+        card(page, source, c.pairs[i].item, kHandleX - handle - kCardGap - left / 2, y, left, height);
         // Where the handle waits, so a connector starts from a mark when its handle has left.
         page.shape({art::outlineOnly(
             ellipse(kHandleX - handle - 4, y - handle - 4, 2 * handle + 8, 2 * handle + 8, kPanel), 2, kInk)});
     }
     for (std::size_t t = 0; t < n; ++t)
-        card(page, c.pairs[t].target, kRingX + ring + kCardGap + right / 2, rows.y(partnerRow(t, n)), right,
-             targetLook);
+        card(page, source, c.pairs[t].target, kRingX + ring + kCardGap + right / 2, rows.y(partnerRow(t, n)), right,
+             height);
 
     for (int k = 0; k < row.placedD.count; ++k)
-        page.instance(kSticker, "d" + std::to_string(row.placedD.first + k), 820 + 36 * k, 176);
+        page.instance(kSticker, "d" + std::to_string(row.placedD.first + k), 820 + 36 * k, words ? 166 : 176);
 
-    if (row.wordSounds) {
-        const auto count = static_cast<double>(c.words.size());
-        const double w = std::min(150.0, (900 - (count - 1) * 12) / count);
-        for (std::size_t b = 0; b < c.words.size(); ++b) {
-            const std::string symbol = cls + "_word" + std::to_string(b);
-            const std::string label = "\u266A " + c.words[b];
-            art::button(m, symbol, label,
-                        {.width = w, .height = 52, .labelSize = textSize(label, w, 24), .face = kSky});
-            page.instance(symbol, "word" + std::to_string(b),
-                          kCentre + (static_cast<double>(b) - (count - 1) / 2) * (w + 12), kWordsY);
+    if (words) {
+        wordBank(m, page, cls, c.words);
+        for (std::size_t b = 0; b < c.words.size(); ++b)
             recordings.add(m,
                            "sounds/" + std::string(row.wordSounds->folder) + "/word" +
                                std::to_string(row.wordSounds->firstFile + static_cast<int>(b)) + ".mp3",
                            c.words[b]);
-        }
     }
 
     const std::string ringSymbol = cls + "_ring", handleSymbol = cls + "_handle";

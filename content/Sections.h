@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Art.h"
+#include "CourseSource.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/DragCatalogue.h"
@@ -35,21 +36,23 @@ std::string unitLine(int unit);
 namespace content {
 
 // The listening modules and pages, each written by its own file.
-void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings);
-void writeStory(const std::filesystem::path& appDir, int story, Recordings& recordings);
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& course, Recordings& recordings);
+void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& course, Recordings& recordings);
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
-void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
+void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& course,
+                        Recordings& recordings);
 
 // Each kind of exercise page has two writers: the symbols its pages in one module share
-// (written once per module), and one page standing on its navigator frame alone.
-void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row);
+// (written once per module), and one page standing on its navigator frame alone, drawn from the
+// course content source.
+void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
-                       Recordings& recordings);
-void writeKindLibrary(ModuleFile& module, const exercises::DragPage& row);
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::DragPage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::DragPage& row,
-                       Recordings& recordings);
-void writeKindLibrary(ModuleFile& module, const exercises::LinePage& row);
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::LinePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::LinePage& row,
-                       Recordings& recordings);
+                       const CourseSource& source, Recordings& recordings);
 
 }  // namespace content

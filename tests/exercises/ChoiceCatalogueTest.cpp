@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "CoursePage.h"
-#include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
@@ -33,7 +32,7 @@ using Files = std::vector<std::string>;
 // ---------------------------------------------------------------------------------------------
 // Every page on its module
 
-// A row, and its place among its module's rows (the navigator frame it stands on, less one).
+// A row, and the navigator frame it stands on, less one.
 struct PageCase {
     const ChoicePage* row;
     int index;
@@ -47,7 +46,7 @@ std::vector<PageCase> allPages() {
     std::vector<PageCase> out;
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
         for (const ChoicePage& row : rows) {
-            // Pages of other kinds share the module, so the frame comes from the page plan.
+            // Modules mix kinds, so a page's place is its frame in the plan.
             const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
             out.push_back({&row, planned ? planned->frame - 1 : -1});
         }

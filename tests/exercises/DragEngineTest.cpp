@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "DragFixture.h"
+#include "CourseDragPage.h"
 
 namespace {
 
 using dragtest::Clip;
 
 // Unit 4's workbook page of twelve items, whose last two targets stand close.
-class TwelveItems : public testing::Test, protected dragtest::DragPage {
+class TwelveItems : public testing::Test, protected dragtest::CourseDragPage {
 protected:
     void SetUp() override {
         open(4, "workbook", "exe_bcopy3_50");
@@ -191,7 +191,7 @@ TEST_F(TwelveItems, AfterGoodNothingMovesAndTheCheckIsInert) {
 }
 
 // Unit 3's review page of three sentence endings, whose check locks at a full right answer.
-class LockedCheck : public testing::Test, protected dragtest::DragPage {
+class LockedCheck : public testing::Test, protected dragtest::CourseDragPage {
 protected:
     void SetUp() override {
         open(3, "review", "exe_c_22");
@@ -239,7 +239,7 @@ TEST_F(LockedCheck, TryAgainResetsEverythingAndTheNextPickUpArmsTheCheck) {
 
 // Unit 4's activities page, whose items show a placed look while they sit on a target.
 TEST(PlacedLook, FrameTwoOnlyWhileOnATarget) {
-    dragtest::DragPage p;
+    dragtest::CourseDragPage p;
     p.open(4, "activities", "exe_a2_20");
     ASSERT_TRUE(p.engine().dragSettings().placedLook);
     for (std::size_t n = 0; n < p.items(); ++n) {

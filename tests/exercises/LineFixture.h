@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "DragFixture.h"
+#include "CourseDragPage.h"
 #include "exercises/drag/Connector.h"
 #include "exercises/drag/LineMatching.h"
 
@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& os, const Segment& s) {
     return os << "(" << s.from.x << ", " << s.from.y << ") to (" << s.to.x << ", " << s.to.y << ")";
 }
 
-class LinePage : public dragtest::DragPage {
+class LinePage : public dragtest::CourseDragPage {
 public:
     exercises::LineMatching& lines() { return d.script<exercises::LineMatching>(); }
     const exercises::LinePage& row() { return lines().lineRow(); }
@@ -63,8 +63,6 @@ public:
     // The connector item n shows standing from its home to target t.
     Segment toTarget(std::size_t n, std::size_t t) { return {home(n), at(target(t))}; }
 
-    using dragtest::DragPage::dragOnto;
-    void dragOnto(std::size_t n, std::size_t t) { d.h.dragOnto(item(n), target(t)); }
     void check() { d.h.click(checkBtn()); }
     void tick(int n = 1) { d.h.tick(n); }
 };

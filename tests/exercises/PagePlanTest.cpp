@@ -49,6 +49,12 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
             EXPECT_EQ(p->className, row.className);
             EXPECT_EQ(p->unit, row.unit);
         }
+    for (const exercises::DragPage& row : exercises::dragPages()) {
+        const PlannedPage* p = exercises::plannedPageOf(&row);
+        ASSERT_NE(p, nullptr) << row.className;
+        EXPECT_EQ(p->className, row.className);
+        EXPECT_EQ(p->section, row.section);
+    }
 }
 
 // Every planned page shows on its frame and runs a script, reached with the next button.

@@ -17,25 +17,7 @@ namespace dragtest {
 
 using stage::Clip;
 
-// Presses on `item` where a learner would, moves so the item's box centre lands on the target's
-// and releases there. Fails the test when the press does not pick the item up.
-inline void dragOnto(support::Harness& h, Clip& item, Clip& target) {
-    const stage::Point from = h.aim(item);
-    const auto box = item.bounds(h.stage());
-    const auto onto = target.bounds(h.stage());
-    ASSERT_TRUE(box && onto);
-    const double dx = onto->x + onto->width / 2 - (box->x + box->width / 2);
-    const double dy = onto->y + onto->height / 2 - (box->y + box->height / 2);
-    h.moveTo(from);
-    h.pressAt(from);
-    ASSERT_EQ(h.stage().dragged(), &item) << "the press did not pick up " << support::describe(&item);
-    h.moveTo({from.x + dx / 2, from.y + dy / 2});
-    h.tick();
-    h.moveTo({from.x + dx, from.y + dy});
-    h.releaseAt({from.x + dx, from.y + dy});
-}
-
-class DragPage {
+class CourseDragPage {
 public:
     void open(int unit, std::string_view section, std::string_view className) { d.open(unit, section, className); }
 
@@ -47,8 +29,8 @@ public:
     Clip& againBtn() { return d.at("againBtn"); }
     std::size_t items() { return engine().DragArr.size(); }
 
-    void dragOnto(std::size_t n, std::size_t t) { dragtest::dragOnto(d.h, item(n), target(t)); }
-    void dragOnto(std::size_t n, Clip& t) { dragtest::dragOnto(d.h, item(n), t); }
+    void dragOnto(std::size_t n, std::size_t t) { d.h.dragOnto(item(n), target(t)); }
+    void dragOnto(std::size_t n, Clip& t) { d.h.dragOnto(item(n), t); }
     // Lets the item go above the page's title, where it overlaps no target.
     void dropNowhere(std::size_t n) {
         Clip& it = item(n);

@@ -1,0 +1,120 @@
+#include "PageArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content::pageart {
+
+using namespace palette;
+
+namespace {
+
+double tidy(double v) { return std::round(v * 100) / 100; }
+
+// Code points, so that a word with accents is not counted as longer than it is.
+double letters(std::string_view text) {
+    double n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) n += (c == ' ' || c == '.' || c == ',') ? 0.55 : 1;
+    return n;
+}
+
+constexpr double kSpeakerWidth = 30, kButtonPad = 18;
+
+}  // namespace
+
+// Comic Neue's letters average about half an em; bold ones a little more.
+double textWidth(std::string_view text, double size, bool bold) { return letters(text) * size * (bold ? 0.56 : 0.52); }
+
+double fittedSize(std::string_view text, double width, double largest, double smallest) {
+    const double perSize = textWidth(text, 1);
+    const double fits = perSize > 0 ? width / perSize : largest;
+    return std::floor(std::clamp(fits, smallest, largest));
+}
+
+std::string imagePath(const Picture& picture) { return "pictures/" + picture.image; }
+
+Json& picture(Symbol& s, const CourseSource& course, std::string_view name, const std::string& word, double cx,
+              double cy, double size) {
+    const Picture& p = *course.findPicture(name);
+    const double x = tidy(cx - size / 2), y = tidy(cy - size / 2);
+    if (!p.image.empty()) return s.image(imagePath(p), x, y, tidy(size), tidy(size));
+    return s.picture(p.emoji, word, x, y, tidy(size), tidy(size));
+}
+
+void copyImages(const CourseSource& course, const std::filesystem::path& appDir) {
+    for (const auto& [name, p] : course.pictures()) {
+        if (p.image.empty()) continue;
+        const std::filesystem::path to = appDir / imagePath(p);
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(course.root() / p.image, to, std::filesystem::copy_options::update_existing);
+    }
+}
+
+double itemWidth(const Item& item, double size, double pictureSize) {
+    double w = item.picture.empty() ? 0 : pictureSize;
+    if (!item.text.empty()) w += textWidth(item.text, size) + (item.picture.empty() ? 0 : 12);
+    return w;
+}
+
+void item(Symbol& s, const CourseSource& course, const Item& it, const Box& box, double size,
+          const std::string& align) {
+    const double cy = box.y + box.h / 2;
+    const double side = std::min(box.h, box.w);
+    if (it.text.empty()) {
+        const double cx = align == "left" ? box.x + side / 2 : box.x + box.w / 2;
+        picture(s, course, it.picture, it.picture, cx, cy, side);
+        return;
+    }
+    double textLeft = box.x, textWidthLeft = box.w;
+    if (!it.picture.empty()) {
+        picture(s, course, it.picture, it.picture, box.x + side / 2, cy, side);
+        textLeft += side + 12;
+        textWidthLeft -= side + 12;
+    }
+    const double fitted = fittedSize(it.text, textWidthLeft, size);
+    const std::string a = it.picture.empty() ? align : "left";
+    art::label(s, it.text, a == "left" ? textLeft + textWidthLeft / 2 : box.x + box.w / 2, cy,
+               a == "left" ? textWidthLeft : box.w, {.size = fitted, .bold = true, .align = a});
+}
+
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& course, const Word& word,
+                   const art::ButtonLook& look, bool stacked) {
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, look);
+    const double w = look.width, h = look.height, pad = 8;
+    if (stacked) {
+        const double side = h * 0.52;
+        picture(s, course, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
+        const double size = fittedSize(word.word, w - 2 * pad, look.labelSize, 18);
+        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, w - 2 * pad, {.size = size, .bold = true});
+        return;
+    }
+    const double side = h - 2 * pad;
+    picture(s, course, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
+    const double room = w - 3 * pad - side;
+    const double size = fittedSize(word.word, room, look.labelSize, 18);
+    art::label(s, word.word, -w / 2 + 2 * pad + side + room / 2, 0, room, {.size = size, .bold = true});
+}
+
+double wordButtonWidth(const std::string& text) {
+    return std::ceil(kSpeakerWidth + textWidth(text, kMinLabelSize) + 3 * kButtonPad);
+}
+
+double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face) {
+    const double w = wordButtonWidth(text), h = kWordButtonHeight;
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, {.width = w, .height = h, .face = face});
+    // A speaker: a box, a cone and two sound waves.
+    const double left = -w / 2 + kButtonPad;
+    s.shape({rect(left, -6, 8, 12, kInk),
+             art::polygon({{left + 8, -6}, {left + 18, -13}, {left + 18, 13}, {left + 8, 6}}, kInk),
+             art::line({{left + 23, -6}, {left + 26, 0}, {left + 23, 6}}, 3),
+             art::line({{left + 28, -11}, {left + 33, 0}, {left + 28, 11}}, 3)});
+    const double textLeft = left + kSpeakerWidth + kButtonPad / 2;
+    const double room = w / 2 - kButtonPad / 2 - textLeft;
+    art::label(s, text, textLeft + room / 2, 0, room + kButtonPad / 2, {.size = kMinLabelSize, .bold = true});
+    return w;
+}
+
+}  // namespace content::pageart

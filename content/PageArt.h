@@ -1,0 +1,54 @@
+// Drawing what the content source says on a page: a picture name as the picture font's emoji (its
+// word the fallback) or the publisher's own image, an item of the source (a word or sentence, a
+// picture, or both) fitted into a box, and word-sound buttons labelled with what they say.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Art.h"
+#include "CourseSource.h"
+
+namespace content::pageart {
+
+// The smallest text a choice or a word button carries: the size of the menu's unit titles.
+inline constexpr double kMinLabelSize = 26;
+
+// The width `text` takes at `size` in the course's font, a little over rather than under.
+double textWidth(std::string_view text, double size, bool bold = true);
+// The largest size up to `largest` at which `text` fits `width`, never below `smallest`.
+double fittedSize(std::string_view text, double width, double largest, double smallest = kMinLabelSize);
+
+// The picture `name` in a size × size box centred on (cx, cy); where the picture font lacks it,
+// `word` shows in a frame instead.
+Json& picture(Symbol& s, const CourseSource& course, std::string_view name, const std::string& word, double cx,
+              double cy, double size);
+
+// Where a publisher's image lands in the application folder.
+std::string imagePath(const Picture& picture);
+// Copies the publisher's own images into the application folder, where the modules find them.
+void copyImages(const CourseSource& course, const std::filesystem::path& appDir);
+
+struct Box {
+    double x, y, w, h;
+};
+// An item drawn inside `box`: a picture alone fills its height, a text alone is centred, a
+// picture and a text stand side by side. Text at `size` at most; `align` "left" or "center".
+void item(Symbol& s, const CourseSource& course, const Item& item, const Box& box, double size,
+          const std::string& align = "center");
+// The width an item needs at `size`, its picture drawn `pictureSize` tall.
+double itemWidth(const Item& item, double size, double pictureSize);
+
+// A button centred on its origin with the word's picture and the word: the picture above the
+// word when `stacked`, else to its left. The label is the word alone, as its recording says it.
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& course, const Word& word,
+                   const art::ButtonLook& look, bool stacked);
+
+// A word-sound button centred on its origin, `height` tall: a speaker and the text it plays.
+// Returns its width.
+inline constexpr double kWordButtonHeight = 54;
+double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face);
+double wordButtonWidth(const std::string& text);
+
+}  // namespace content::pageart
