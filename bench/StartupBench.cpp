@@ -20,11 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CoursePages.h"
 #include "backend/Course.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
-#include "listening/Listening.h"
-#include "exercises/choice/SingleChoice.h"
+#include "course/ModuleTree.h"
 
 extern char** environ;
 
@@ -63,10 +61,8 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     const double mainMs = nowMs();
     backend::Course course(appDir);
     const double courseMs = nowMs();
-    shell::registerShell(course.stage().classes());
-    listening::registerListening(course.stage().classes());
-    exercises::registerChoicePages(course.stage().classes());
-    if (!course.open(std::string(shell::kMainModule))) {
+    app::registerCoursePages(course.stage().classes());
+    if (!course.open(std::string(course::kMainModule))) {
         std::cerr << "startup_bench: no main module in " << appDir << "; build the content target\n";
         return 1;
     }
@@ -77,7 +73,6 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
         ++steps;
     }
     const double drawnMs = nowMs();
-
 
     // A whole frame drawn and shown, against its two halves apart.
     stage::Stage& stage = course.stage();

@@ -1,6 +1,6 @@
 // The single-choice pages of the activities, review and workbook modules: each page's questions,
 // choices and word buttons from the course content, laid out on the catalogue row the page runs
-// on; and the library symbols their code creates: the highlights and the two popups.
+// on; and the highlight symbols their code creates.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "ExerciseArt.h"
 #include "PageArt.h"
 #include "Sections.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/ExerciseConventions.h"
+#include "exercises/common/ExercisePage.h"
 
 namespace content {
 
@@ -29,13 +30,6 @@ namespace {
 constexpr double kGridLeft = 56, kGridRight = 968, kGridBottom = 646, kChoiceGap = 14, kColumnGap = 36;
 constexpr double kNumberWidth = 46, kMaxRow = 124, kButtonsY = 690;
 constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96;
-constexpr art::ButtonLook kPageButton{.width = 200, .height = 64, .labelSize = 30, .face = kLeaf};
-constexpr art::ButtonLook kAgainLook{.width = 200, .height = 64, .labelSize = 30, .face = kBerry};
-constexpr art::ButtonLook kExitLook{.width = 160, .height = 60, .labelSize = 30, .face = kSun};
-
-// Popups are placed near the page's origin (within a few hundred points of it), so a backdrop
-// drawn this far round the popup's own origin covers the whole stage wherever it stands.
-constexpr double kBackdropMargin = 1200;
 
 // Highlights fitted to a choice are drawn on a 100 × 100 box from their origin, as the choices
 // are drawn from theirs, so that one scaled to a choice lies exactly on it.
@@ -72,16 +66,6 @@ constexpr std::array<HighlightLook, 6> kSelector3Looks{{
     {kBerry, 8, kBerry, 0.25},
 }};
 
-// Frame n answers the (n - 1)-th wrong check, so each line cheers a little more.
-constexpr std::array<std::string_view, 6> kWrongLines{
-    "Try again.",
-    "Not quite. Try again!",
-    "Almost! Have another go!",
-    "Keep trying, you can do it!",
-    "Don't give up! Look again carefully.",
-    "You are doing great! One more try!",
-};
-
 // Inset by half the ring, so that the drawn bounds are the w × h box itself.
 Json highlightShape(const HighlightLook& look, bool round, double w, double h) {
     const double in = look.ringWidth / 2;
@@ -101,32 +85,6 @@ void writeHighlight(ModuleFile& m, const std::string& symbol, const std::array<H
         const int frame = static_cast<int>(f) + 1;
         s.shape({highlightShape(looks[f], round, w, h)})["frames"] = {frame, frame};
     }
-}
-
-// A popup's panel and its close button, over a backdrop that keeps the page beneath from the mouse.
-void popupFrame(Symbol& s, std::uint32_t face) {
-    s.shape({rect(-kBackdropMargin, -kBackdropMargin, art::kStageWidth + 2 * kBackdropMargin,
-                  art::kStageHeight + 2 * kBackdropMargin, kShadow, 0.45)});
-    art::panel(s, kCentre - 280, 250, 560, 280, face);
-}
-
-void writePopups(ModuleFile& m) {
-    art::button(m, "ExitTryButton", "OK", kExitLook);
-
-    Symbol& good = m.symbol("Good");
-    popupFrame(good, kLeaf);
-    art::label(good, "Well done!", kCentre, 330, 520, {.size = 52, .color = kPanel, .bold = true});
-    art::label(good, "All your answers are right.", kCentre, 390, 520, {.size = 30, .color = kPanel});
-    good.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
-
-    Symbol& wrong = m.symbol("Wrong", {}, static_cast<int>(kWrongLines.size()));
-    popupFrame(wrong, kBerry);
-    for (std::size_t f = 0; f < kWrongLines.size(); ++f) {
-        const int frame = static_cast<int>(f) + 1;
-        art::label(wrong, std::string(kWrongLines[f]), kCentre, 360, 520,
-                   {.size = 34, .color = kPanel, .bold = true})["frames"] = {frame, frame};
-    }
-    wrong.instance("ExitTryButton", exercises::kExitButton, kCentre, 470);
 }
 
 using pageart::Box;
@@ -208,17 +166,17 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
 
 // The choice clip "ch" + q + c: an open box (a clear fill that takes the click, and an outline)
 // around its word or picture, drawn from its origin.
-std::string writeChoice(ModuleFile& m, const CourseSource& course, const std::string& cls, int q, int c,
+std::string writeChoice(ModuleFile& m, const CourseSource& source, const std::string& cls, int q, int c,
                         const Item& choice, const PageLayout& l) {
     const std::string symbol = cls + "_ch" + std::to_string(q) + std::to_string(c);
     Symbol& s = m.symbol(symbol);
     s.shape({stroked(roundRect(2, 2, l.choiceW - 4, l.choiceH - 4, 14, kPanel, 0), 4, kInk)});
-    pageart::item(s, course, choice, {10, 8, l.choiceW - 20, l.choiceH - 16}, l.textSize);
+    pageart::item(s, source, choice, {10, 8, l.choiceW - 20, l.choiceH - 16}, l.textSize);
     return symbol;
 }
 
 // One row: its number (or "Example"), its prompt, and its choices standing right in the column.
-void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std::string& cls, const PageLayout& l,
+void writeRow(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, const PageLayout& l,
               int q, const Question& question, const std::string& label, double left, double right, double y) {
     y += std::max(0.0, (l.rowStep - 14 - l.choiceH) / 2);
     const int choices = static_cast<int>(question.choices.size());
@@ -227,12 +185,12 @@ void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std
     art::label(page, label, left + labelWidth / 2, y + l.choiceH / 2, labelWidth,
                {.size = label.size() > 3 ? 26.0 : 30.0, .color = label.size() > 3 ? kBerry : kInk, .bold = true});
     const double promptLeft = left + labelWidth + 6;
-    pageart::item(page, course, question.prompt, {promptLeft, y + 4, choicesLeft - 16 - promptLeft, l.choiceH - 8},
+    pageart::item(page, source, question.prompt, {promptLeft, y + 4, choicesLeft - 16 - promptLeft, l.choiceH - 8},
                   l.textSize + 2, "left");
     for (int c = 1; c <= choices; ++c) {
         const Item& choice = question.choices[static_cast<std::size_t>(c - 1)];
         const double x = choicesLeft + (c - 1) * (l.choiceW + kChoiceGap);
-        page.instance(writeChoice(m, course, cls, q, c, choice, l), exercises::choiceName(q, c), x, y);
+        page.instance(writeChoice(m, source, cls, q, c, choice, l), exercises::choiceName(q, c), x, y);
         // The worked row shows its answer ringed; its clips are placed but never wired.
         if (label.size() > 3 && choice == question.answer)
             page.shape(
@@ -242,7 +200,7 @@ void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std
 
 // The page's symbols are named after its class, unique within the module.
 void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row, const PageContent& p,
-               const PageLayout& l, const CourseSource& course, Recordings& recordings) {
+               const PageLayout& l, const CourseSource& source, Recordings& recordings) {
     const std::string cls(row.className);
     navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
     Symbol& page = m.symbol("Page_" + cls, cls);
@@ -277,53 +235,44 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
     const double column = (kGridRight - kGridLeft - (l.columns - 1) * kColumnGap) / l.columns;
     double y = l.top;
     if (p.example) {
-        writeRow(m, page, course, cls, l, row.questions + 1, *p.example, "Example", kGridLeft, kGridRight, y);
+        writeRow(m, page, source, cls, l, row.questions + 1, *p.example, "Example", kGridLeft, kGridRight, y);
         y += l.rowStep;
     }
     const int perColumn = (row.questions + l.columns - 1) / l.columns;
     for (int q = 1; q <= row.questions; ++q) {
         const int col = (q - 1) / perColumn;
         const double left = kGridLeft + col * (column + kColumnGap);
-        writeRow(m, page, course, cls, l, q, p.questions[static_cast<std::size_t>(q - 1)], std::to_string(q) + ".",
+        writeRow(m, page, source, cls, l, q, p.questions[static_cast<std::size_t>(q - 1)], std::to_string(q) + ".",
                  left, left + column, y + ((q - 1) % perColumn) * l.rowStep);
     }
 
-    page.instance("CheckButton", exercises::kCheckButton, kCentre - 130, kButtonsY);
-    page.instance("AgainButton", exercises::kAgainButton, kCentre + 130, kButtonsY);
+    exercise::placeButtons(page, kButtonsY);
 }
 
 }  // namespace
 
-int choicePageCount(int unit, std::string_view section) {
-    return static_cast<int>(exercises::choicePagesOf(unit, section).size());
-}
-
-void writeChoicePages(ModuleFile& m, Symbol& navigator, int unit, std::string_view section, const CourseSource& course,
-                      Recordings& recordings) {
-    const std::span<const exercises::ChoicePage> rows = exercises::choicePagesOf(unit, section);
-    if (rows.empty()) return;
-    std::vector<PageLayout> layouts;
+void writeKindLibrary(ModuleFile& m, const exercises::ChoicePage& first, const CourseSource& source) {
     // The module's highlights are drawn to the size of the choices of its page whose highlights
     // keep their own size, if it has one; a module with two such pages of different sizes could
     // not mark both.
     std::optional<std::pair<double, double>> ownSize;
-    for (const exercises::ChoicePage& row : rows) {
-        layouts.push_back(layoutOf(course.page(unit, section, row.className), row));
+    for (const exercises::ChoicePage& row : exercises::choicePagesOf(first.unit, first.section)) {
         if (row.selectorFit) continue;
-        const std::pair size{layouts.back().choiceW, layouts.back().choiceH};
+        const PageLayout l = layoutOf(source.page(row.unit, row.section, row.className), row);
+        const std::pair size{l.choiceW, l.choiceH};
         if (ownSize && *ownSize != size)
             throw std::logic_error(m.path() + ": two pages keep their highlights' size, with choices of two sizes");
         ownSize = size;
     }
     const auto [w, h] = ownSize.value_or(std::pair{kSelectorSize, kSelectorSize});
-    writePopups(m);
     writeHighlight(m, "Selector", kSelectorLooks, false, w, h);
     writeHighlight(m, "Selector3", kSelector3Looks, true, w, h);
-    art::button(m, "CheckButton", "Check", kPageButton);
-    art::button(m, "AgainButton", "Try again", kAgainLook);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        writePage(m, navigator, static_cast<int>(i) + 1, rows[i], course.page(unit, section, rows[i].className),
-                  layouts[i], course, recordings);
+}
+
+void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row,
+                       const CourseSource& source, Recordings& recordings) {
+    const PageContent& p = source.page(row.unit, row.section, row.className);
+    writePage(m, navigator, frame, row, p, layoutOf(p, row), source, recordings);
 }
 
 }  // namespace content

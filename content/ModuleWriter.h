@@ -81,6 +81,8 @@ public:
     // The folder the module's relative sound paths start from.
     std::string folder() const;
 
+    // The file's text.
+    std::string bytes() const;
     // Writes the file only when its bytes change, so that an unchanged build touches nothing.
     void write(const std::filesystem::path& appDir) const;
 

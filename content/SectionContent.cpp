@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "Art.h"
+#include "ExerciseArt.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
+#include "exercises/PagePlan.h"
+#include "exercises/common/ExercisePage.h"
 #include "shell/Navigator.h"
 
 namespace content {
@@ -20,51 +26,60 @@ using namespace section;
 
 namespace {
 
-// How many pages the navigator of each section turns through; the poster is a single page.
-constexpr int pagesOf(std::string_view section) { return section == "practice" ? 2 : 3; }
-
 // --- units ---
 
-// Titled placeholder pages on frames `first` to `pages` of the navigator, for the pages still to come.
-void writePlaceholderPages(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex, int first, int pages) {
-    const std::string kind = art::capitalised(shell::kSections[static_cast<std::size_t>(sectionIndex)]);
-    for (int n = first; n <= pages; ++n) {
-        const std::string name = "Page" + std::to_string(n);
-        navigator.instance(name, name, 0, 0)["frames"] = {n, n};
-        Symbol& page = m.symbol(name);
-        art::label(page, kind + " \u2014 page " + std::to_string(n) + " of " + std::to_string(pages), kCentre, 150, 900,
-                   kTitle);
-        art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-        art::picture(page, placeholder(unit + 3 * sectionIndex + n), kCentre, 430, 240);
-    }
+// A titled page for a module with no page of its own yet, so its navigator still shows something.
+void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex) {
+    const std::string kind = art::capitalised(course::kSections[static_cast<std::size_t>(sectionIndex)]);
+    navigator.instance("Page1", "Page1", 0, 0)["frames"] = {1, 1};
+    Symbol& page = m.symbol("Page1");
+    art::label(page, kind, kCentre, 150, 900, kTitle);
+    art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
+    art::picture(page, placeholder(unit + 3 * sectionIndex), kCentre, 430, 240);
+}
+
+// The exercise pages of the plan, each on its own navigator frame, with the artwork every kind
+// present shares written once.
+void writeExercisePages(ModuleFile& m, Symbol& navigator, std::span<const exercises::PlannedPage> pages,
+                        const CourseSource& source, Recordings& recordings) {
+    exercise::writeLibrary(m);
+    std::set<std::size_t> kindsWritten;
+    for (const exercises::PlannedPage& page : pages)
+        std::visit(
+            [&](const auto* row) {
+                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row, source);
+                writeExercisePage(m, navigator, page.frame, *row, source, recordings);
+            },
+            page.row);
 }
 
 // A section the navigator turns: an empty root, and the library symbol "Main" the root's code
 // creates, with a page clip standing on each frame alone.
-void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSource& course, Recordings& recordings,
+void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings,
                            int unit, int sectionIndex) {
-    const std::string_view section = shell::kSections[static_cast<std::size_t>(sectionIndex)];
-    ModuleFile m{shell::unitSectionPath(unit, section)};
+    const std::string_view section = course::kSections[static_cast<std::size_t>(sectionIndex)];
+    ModuleFile m{course::unitSectionPath(unit, section)};
     m.symbol("SectionRoot", "ModuleRoot");
-    // The exercise pages come first; placeholders fill the module up to its usual length.
-    const int exercisePages = section == "practice" ? 0 : choicePageCount(unit, section);
-    const int pages = std::max(pagesOf(section), exercisePages);
+    const std::span<const exercises::PlannedPage> planned = exercises::pagesOf(unit, section);
+    // The practice navigator turns its two pages.
+    const int pages = section == "practice" ? 2 : std::max<int>(1, static_cast<int>(planned.size()));
 
     Symbol& navigator = m.symbol("Main", "Main", pages);
-    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
-    if (section == "practice") {
-        writePracticePages(m, navigator, unit, course, recordings);
-    } else {
-        writeChoicePages(m, navigator, unit, section, course, recordings);
-        writePlaceholderPages(m, navigator, unit, sectionIndex, exercisePages + 1, pages);
-    }
+    // The page area: the exercise popups' backdrops cover it and nothing of the host around it.
+    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH)["name"] = exercises::kPageArea;
+    if (section == "practice")
+        writePracticePages(m, navigator, unit, source, recordings);
+    else if (planned.empty())
+        writePlaceholderPage(m, navigator, unit, sectionIndex);
+    else
+        writeExercisePages(m, navigator, planned, source, recordings);
     addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");
     m.write(appDir);
 
     // The navigators speak the instructions the pages they open show.
-    const Instructions& say = course.instructions();
+    const Instructions& say = source.instructions();
     if (section == "practice") {
         recordings.add(m, shell::Navigator::kPracticeOpen, say.practice);
         recordings.add(m, shell::Navigator::kPracticeNext, say.practiceNext);
@@ -77,11 +92,11 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
 
 // A page of the book per letter, A to Z: the letter on the left, its words with their pictures on
 // the right.
-void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& course) {
-    ModuleFile m{std::string(shell::kDictionaryBook)};
+void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& source) {
+    ModuleFile m{std::string(course::kDictionaryBook)};
     m.symbol("BookRoot").instance("Book", "container_mc_1", 0, 0);
 
-    const std::vector<DictionaryLetter>& letters = course.dictionary();
+    const std::vector<DictionaryLetter>& letters = source.dictionary();
     const int pages = static_cast<int>(letters.size());
     Symbol& bookSymbol = m.symbol("Book", "container_mc_1", pages);
     // The cover, two facing pages and the spine between them.
@@ -102,7 +117,7 @@ void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource
         for (std::size_t i = 0; i < letter.entries.size(); ++i) {
             const double y = 200 + 178 * static_cast<double>(i);
             const DictionaryEntry& entry = letter.entries[i];
-            pageart::picture(page, course, entry.picture, entry.word, 604, y, 130);
+            pageart::picture(page, source, entry.picture, entry.word, 604, y, 130);
             art::label(page, entry.word, 828, y, 264,
                        {.size = pageart::fittedSize(entry.word, 264, 48), .bold = true, .align = "left"});
         }
@@ -115,17 +130,17 @@ void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource
 
 }  // namespace
 
-void writeSections(const std::filesystem::path& appDir, const CourseSource& course, Recordings& recordings) {
-    pageart::copyImages(course, appDir);
-    for (int unit = 1; unit <= shell::kUnits; ++unit)
-        for (std::size_t i = 0; i < shell::kSections.size(); ++i) {
-            if (shell::kSections[i] == "poster")
-                writePoster(appDir, unit, course, recordings);
+void writeSections(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings) {
+    pageart::copyImages(source, appDir);
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::size_t i = 0; i < course::kSections.size(); ++i) {
+            if (course::kSections[i] == "poster")
+                writePoster(appDir, unit, source, recordings);
             else
-                writeNavigatedSection(appDir, course, recordings, unit, static_cast<int>(i));
+                writeNavigatedSection(appDir, source, recordings, unit, static_cast<int>(i));
         }
-    for (int story = 1; story <= shell::kStories; ++story) writeStory(appDir, story, course, recordings);
-    writeDictionaryBook(appDir, course);
+    for (int story = 1; story <= course::kStories; ++story) writeStory(appDir, story, source, recordings);
+    writeDictionaryBook(appDir, source);
 }
 
 }  // namespace content

@@ -29,7 +29,7 @@ void addPageButtons(ModuleFile& module, Symbol& navigator, double y) {
 }
 
 std::string unitLine(int unit) {
-    return "Unit " + std::to_string(unit) + ": " + std::string(shell::kUnitTitles[static_cast<std::size_t>(unit - 1)]);
+    return "Unit " + std::to_string(unit) + ": " + std::string(course::kUnitTitles[static_cast<std::size_t>(unit - 1)]);
 }
 
 }  // namespace content::section

@@ -7,7 +7,7 @@
 
 #include "Art.h"
 #include "ModuleWriter.h"
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 
 namespace content {
 
@@ -21,7 +21,7 @@ const TextStyle kLoading{.size = 36};
 // --- main: the preloader ---
 
 void writeMain(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kMainModule)};
+    ModuleFile m{std::string(course::kMainModule)};
     Symbol& root = m.symbol("MainMovie", "MainMovie");
     art::background(root);
     art::picture(root, {art::sun, kSun}, 512, 130, 130);
@@ -51,7 +51,7 @@ void writeMain(const std::filesystem::path& appDir) {
 // --- intro ---
 
 void writeIntro(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kIntroModule)};
+    ModuleFile m{std::string(course::kIntroModule)};
     m.symbol("IntroRoot").instance("MainIntro", "mainIntro_mc", 0, 0);
 
     Symbol& intro = m.symbol("MainIntro", "MainIntro", 2);
@@ -82,7 +82,7 @@ void writeIntro(const std::filesystem::path& appDir) {
 // --- menu ---
 
 void writeMenu(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kMenuModule)};
+    ModuleFile m{std::string(course::kMenuModule)};
     m.symbol("MenuRoot").instance("UnitMenu", "mainMenu_mc", 0, 0);
 
     Symbol& menu = m.symbol("UnitMenu", "U1menu", 2);
@@ -91,8 +91,8 @@ void writeMenu(const std::filesystem::path& appDir) {
 
     // Units 1 to 5 down the left column, 6 to 10 down the right one.
     const art::ButtonLook unitLook{.width = 440, .height = 92, .face = kPanel};
-    const int rows = (shell::kUnits + 1) / 2;
-    for (int i = 0; i < shell::kUnits; ++i) {
+    const int rows = (course::kUnits + 1) / 2;
+    for (int i = 0; i < course::kUnits; ++i) {
         const double x = i < rows ? 272 : 752;
         const double y = 152 + (i % rows) * 102;
         menu.instance("UnitButton", "btnUnit" + std::to_string(i), x, y)["frames"] = {1, 1};
@@ -113,7 +113,7 @@ void writeMenu(const std::filesystem::path& appDir) {
     for (std::size_t i = 0; i < extras.size(); ++i) {
         art::button(m, extras[i].symbol, extras[i].label,
                     {.width = 250, .height = 80, .labelSize = 36, .face = extras[i].face});
-        menu.instance(extras[i].symbol, "btnUnit" + std::to_string(shell::kUnits + static_cast<int>(i)),
+        menu.instance(extras[i].symbol, "btnUnit" + std::to_string(course::kUnits + static_cast<int>(i)),
                       232 + 280 * static_cast<double>(i), 690)["frames"] = {1, 1};
     }
     art::label(menu, "Loading\u2026", 512, 384, 600, kLoading)["frames"] = {2, 2};
@@ -148,10 +148,10 @@ void tabRow(ModuleFile& m, Symbol& bar, double left, double width,
 }
 
 void writeUnitTab(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kUnitTabModule)};
+    ModuleFile m{std::string(course::kUnitTabModule)};
     Symbol& bar = host(m, "UnitTabBar", "mainUnitTab_1");
     std::vector<std::pair<std::string, std::string>> tabs;
-    for (std::string_view section : shell::kSections)
+    for (std::string_view section : course::kSections)
         tabs.emplace_back("Tab" + art::capitalised(section), art::capitalised(section));
     tabRow(m, bar, 246, 128, tabs);
 
@@ -166,17 +166,17 @@ void writeUnitTab(const std::filesystem::path& appDir) {
 }
 
 void writeStoryTab(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kStoryTabModule)};
+    ModuleFile m{std::string(course::kStoryTabModule)};
     Symbol& bar = host(m, "StoryTabBar", "Story");
     std::vector<std::pair<std::string, std::string>> tabs;
-    for (int n = 1; n <= shell::kStories; ++n)
+    for (int n = 1; n <= course::kStories; ++n)
         tabs.emplace_back("TabStory" + std::to_string(n), "Story " + std::to_string(n));
     tabRow(m, bar, 40, 150, tabs);
     m.write(appDir);
 }
 
 void writeDictionaryHost(const std::filesystem::path& appDir) {
-    ModuleFile m{std::string(shell::kDictionaryHostModule)};
+    ModuleFile m{std::string(course::kDictionaryHostModule)};
     Symbol& bar = host(m, "DictionaryHost", "Song");
     art::label(bar, "Dictionary", 460, 42, 600, {.size = 48, .bold = true});
     m.write(appDir);

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
+#include "stage/ClipRef.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
 
@@ -44,7 +45,7 @@ inline constexpr std::array<SlotFile, 1> kUnit10Words{{{4, 0}}};
 }  // namespace posters
 
 // Units 1 to 10 in order. Unit 4 has the data of unit 2's page.
-inline constexpr std::array<PosterRow, shell::kUnits> kPosterPages{{
+inline constexpr std::array<PosterRow, course::kUnits> kPosterPages{{
     {1, "Symbol1copy_1", 13, 12, 1.1, true, false, posters::kUnit1Words, {}},
     {2, "Symbol1copy_1", 9, 10, 1.1, true, true, {}, {}},
     {3, "Symbol1copy_1", 9, 10, 1.1, false, true, {}, {}},
@@ -103,7 +104,7 @@ public:
 
     std::shared_ptr<stage::SoundChannel> myChannel;
     std::shared_ptr<stage::Sound> mySound;
-    stage::Clip* currentobj = nullptr;
+    stage::ClipRef currentobj;
     unsigned Num_ = 0;
 
 private:

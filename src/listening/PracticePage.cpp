@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "course/ModuleTree.h"
 #include "listening/Listening.h"
-#include "shell/ModuleTree.h"
 
 namespace listening {
 
@@ -77,7 +77,7 @@ void PracticePage::init() { wireWordButtons(clip()); }
 void registerPracticePages(stage::ClassRegistry& classes) {
     for (const PracticeRow& row : kPracticePages) {
         const auto factory = classOf(row.className)->factory;
-        classes.add(shell::unitSectionPath(row.unit, "practice"), std::string(row.className),
+        classes.add(course::unitSectionPath(row.unit, "practice"), std::string(row.className),
                     [&row, factory] { return factory(row); });
     }
 }

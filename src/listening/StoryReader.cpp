@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "course/ModuleTree.h"
 #include "listening/Listening.h"
-#include "shell/ModuleTree.h"
 #include "stage/Stage.h"
 
 namespace listening {
@@ -14,8 +14,8 @@ using stage::EventType;
 const std::vector<StoryRow>& storyRows() {
     static const std::vector<StoryRow> rows = [] {
         std::vector<StoryRow> out;
-        for (int n = 1; n <= shell::kStories; ++n)
-            out.push_back({n, shell::storyPath(n), "sounds/story" + std::to_string(n) + "/"});
+        for (int n = 1; n <= course::kStories; ++n)
+            out.push_back({n, course::storyPath(n), "sounds/story" + std::to_string(n) + "/"});
         return out;
     }();
     return rows;

@@ -1,6 +1,6 @@
 #include "shell/Host.h"
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "shell/U1menu.h"
 #include "stage/InstanceName.h"
 #include "stage/Stage.h"
@@ -56,27 +56,27 @@ void Host::onTabNvagation(stage::Event& e) {
 }
 
 void Host::onReturnToMenu(stage::Event&) {
-    auto* menu = myParent ? myParent->script<U1menu>() : nullptr;
+    const stage::ClipPtr menuClip = myParent.lock();
+    auto* menu = menuClip ? menuClip->script<U1menu>() : nullptr;
     if (!menu || !menu->loader) return;
     // The menu's loader holds this host: unloading it ends the host and all it shows and plays.
     const std::shared_ptr<stage::Loader> hostLoader = menu->loader;
-    stage::Clip& menuClip = *myParent;
     hostLoader->unloadAndStop();
-    menuClip.removeChild(*hostLoader);
+    menuClip->removeChild(*hostLoader);
     menu->loader.reset();
-    menuClip.gotoAndStop(1);
+    menuClip->gotoAndStop(1);
 }
 
 void mainUnitTab_1::setData() {
     TabNum = 5;
     TabtitlePath.clear();
     unitTitle.assign(1, "");
-    unitTitle.insert(unitTitle.end(), kUnitTitles.begin(), kUnitTitles.end());
+    unitTitle.insert(unitTitle.end(), course::kUnitTitles.begin(), course::kUnitTitles.end());
 }
 
 void mainUnitTab_1::init() {
     TabtitlePath.clear();
-    for (std::string_view section : kSections) TabtitlePath.push_back(unitSectionPath(ii, section));
+    for (std::string_view section : course::kSections) TabtitlePath.push_back(course::unitSectionPath(ii, section));
     if (ii >= 1 && ii < static_cast<int>(unitTitle.size())) {
         if (stage::Clip* title = clip().find("unitText/txt1"); title && title->text())
             title->text()->setText(unitTitle[static_cast<std::size_t>(ii)]);
@@ -90,7 +90,7 @@ void mainUnitTab_1::init() {
 void Story::setData() {
     TabNum = 5;
     TabtitlePath.clear();
-    for (int s = 1; s <= kStories; ++s) TabtitlePath.push_back(storyPath(s));
+    for (int s = 1; s <= course::kStories; ++s) TabtitlePath.push_back(course::storyPath(s));
 }
 
 void Story::init() {
@@ -98,7 +98,7 @@ void Story::init() {
     start();
 }
 
-void Song::setData() { TabtitlePath = {std::string(kDictionaryBook)}; }
+void Song::setData() { TabtitlePath = {std::string(course::kDictionaryBook)}; }
 
 void Song::init() { start(); }
 

@@ -1,9 +1,9 @@
 #include "shell/Shell.h"
 
+#include "course/ModuleTree.h"
 #include "shell/Host.h"
 #include "shell/MainIntro.h"
 #include "shell/MainMovie.h"
-#include "shell/ModuleTree.h"
 #include "shell/Navigator.h"
 #include "shell/U1menu.h"
 #include "shell/mainScene_1.h"
@@ -20,18 +20,18 @@ NavigatorForm formOf(std::string_view section) {
 }  // namespace
 
 void registerShell(stage::ClassRegistry& classes) {
-    classes.add<MainMovie>(std::string(kMainModule), "MainMovie");
-    classes.add<mainScene_1>(std::string(kMainModule), "mainScene_1");
-    classes.add<MainIntro>(std::string(kIntroModule), "MainIntro");
-    classes.add<U1menu>(std::string(kMenuModule), "U1menu");
-    classes.add<mainUnitTab_1>(std::string(kUnitTabModule), "mainUnitTab_1");
-    classes.add<Story>(std::string(kStoryTabModule), "Story");
-    classes.add<Song>(std::string(kDictionaryHostModule), "Song");
-    classes.add<container_mc_1>(std::string(kDictionaryBook), "container_mc_1");
-    for (int unit = 1; unit <= kUnits; ++unit)
-        for (std::string_view section : kSections) {
+    classes.add<MainMovie>(std::string(course::kMainModule), "MainMovie");
+    classes.add<mainScene_1>(std::string(course::kMainModule), "mainScene_1");
+    classes.add<MainIntro>(std::string(course::kIntroModule), "MainIntro");
+    classes.add<U1menu>(std::string(course::kMenuModule), "U1menu");
+    classes.add<mainUnitTab_1>(std::string(course::kUnitTabModule), "mainUnitTab_1");
+    classes.add<Story>(std::string(course::kStoryTabModule), "Story");
+    classes.add<Song>(std::string(course::kDictionaryHostModule), "Song");
+    classes.add<container_mc_1>(std::string(course::kDictionaryBook), "container_mc_1");
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::string_view section : course::kSections) {
             if (section == "poster") continue;  // one page, shown on the module's root
-            const std::string path = unitSectionPath(unit, section);
+            const std::string path = course::unitSectionPath(unit, section);
             const NavigatorForm form = formOf(section);
             classes.add<ModuleRoot>(path, "ModuleRoot");
             classes.add(path, "Main", [form] { return std::make_unique<Main>(form); });

@@ -1,7 +1,7 @@
 #include "shell/U1menu.h"
 
+#include "course/ModuleTree.h"
 #include "shell/Host.h"
-#include "shell/ModuleTree.h"
 #include "stage/InstanceName.h"
 #include "stage/Stage.h"
 
@@ -12,12 +12,12 @@ void U1menu::onFrame(int frame) {
         clip().stop();
         // The host to load, by the button clicked; the last button leaves the course.
         if (!loader) return;
-        if (currentClickedNum < kUnits)
-            loader->load(std::string(kUnitTabModule));
-        else if (currentClickedNum == kUnits)
-            loader->load(std::string(kStoryTabModule));
-        else if (currentClickedNum == kUnits + 1)
-            loader->load(std::string(kDictionaryHostModule));
+        if (currentClickedNum < course::kUnits)
+            loader->load(std::string(course::kUnitTabModule));
+        else if (currentClickedNum == course::kUnits)
+            loader->load(std::string(course::kStoryTabModule));
+        else if (currentClickedNum == course::kUnits + 1)
+            loader->load(std::string(course::kDictionaryHostModule));
         else
             stage().system().quit();
         return;
@@ -27,7 +27,7 @@ void U1menu::onFrame(int frame) {
     counter = 1;
     unitNum = 13;
     currentUnit = 0;
-    unitTitle.assign(kUnitTitles.begin(), kUnitTitles.end());
+    unitTitle.assign(course::kUnitTitles.begin(), course::kUnitTitles.end());
     init();
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "course/ModuleTree.h"
 #include "shell/Level.h"
-#include "shell/ModuleTree.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -29,7 +29,7 @@ void mainScene_1::init() {
     loader = stage().makeLoader(clip());
     listen(*loader, stage::EventType::Progress, "loaderProgress", [this](stage::Event& e) { loaderProgress(e); });
     listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
-    loader->load(std::string(kIntroModule));
+    loader->load(std::string(course::kIntroModule));
 }
 
 void mainScene_1::loaderProgress(stage::Event& e) {

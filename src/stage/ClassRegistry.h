@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -15,9 +16,11 @@ using ScriptFactory = std::function<std::unique_ptr<Script>()>;
 
 class ClassRegistry {
 public:
-    // A later registration of the same key replaces the earlier one.
+    // A key is registered once: a second registration of it is a fault in the course's page
+    // tables, so it is refused with an exception rather than silently replacing the first.
     void add(const std::string& modulePath, const std::string& className, ScriptFactory factory) {
-        factories_[{modulePath, className}] = std::move(factory);
+        if (!factories_.try_emplace({modulePath, className}, std::move(factory)).second)
+            throw std::logic_error("class " + className + " of module " + modulePath + " is registered twice");
     }
     template <class T>
     void add(const std::string& modulePath, const std::string& className) {
@@ -26,6 +29,14 @@ public:
     const ScriptFactory* find(const std::string& modulePath, const std::string& className) const {
         auto it = factories_.find({modulePath, className});
         return it == factories_.end() ? nullptr : &it->second;
+    }
+
+    std::size_t size() const { return factories_.size(); }
+    // How many classes are registered under `modulePath`.
+    std::size_t countIn(const std::string& modulePath) const {
+        std::size_t n = 0;
+        for (const auto& [key, factory] : factories_) n += key.first == modulePath ? 1 : 0;
+        return n;
     }
 
 private:

@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 
+#include "app/CoursePages.h"
 #include "backend/Course.h"
+#include "course/ModuleTree.h"
 #include "exercises/choice/SingleChoice.h"
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "support/Harness.h"
 
 namespace {
@@ -44,10 +43,8 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     backend::Course course(support::courseAppDir());
-    shell::registerShell(course.stage().classes());
-    listening::registerListening(course.stage().classes());
-    exercises::registerChoicePages(course.stage().classes());
-    ASSERT_TRUE(course.open(std::string(shell::kMainModule)));
+    app::registerCoursePages(course.stage().classes());
+    ASSERT_TRUE(course.open(std::string(course::kMainModule)));
 
     stage::Clip* skip = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/skip_btn", 5);
     ASSERT_NE(skip, nullptr);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "backend/Cairo.h"
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "support/Harness.h"
 
 namespace {
@@ -23,10 +23,10 @@ constexpr double kUnitTitleSize = 26;
 
 std::vector<std::string> modulePaths() {
     std::vector<std::string> out;
-    for (int unit = 1; unit <= shell::kUnits; ++unit)
-        for (std::string_view section : shell::kSections) out.push_back(shell::unitSectionPath(unit, section));
-    for (int story = 1; story <= shell::kStories; ++story) out.push_back(shell::storyPath(story));
-    out.emplace_back(shell::kDictionaryBook);
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::string_view section : course::kSections) out.push_back(course::unitSectionPath(unit, section));
+    for (int story = 1; story <= course::kStories; ++story) out.push_back(course::storyPath(story));
+    out.emplace_back(course::kDictionaryBook);
     return out;
 }
 
@@ -59,8 +59,6 @@ TEST_P(Legibility, TextsFitTheirBoxesAndLabelsAreLargeEnough) {
     ASSERT_TRUE(in) << GetParam() << " was not written";
     const Json module = Json::parse(in);
     for (const auto& [name, symbol] : module["symbols"].items()) {
-        // The popups are the exercises' shared artwork, drawn apart from what the pages show.
-        if (name == "Good" || name == "Wrong") continue;
         // Choices ("…_ch11") and word-sound buttons ("…_word0") of the exercise pages.
         const bool label = name.find("_ch") != std::string::npos || name.find("_word") != std::string::npos;
         for (const Json& child : symbol.value("children", Json::array())) {

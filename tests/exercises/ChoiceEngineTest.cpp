@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "ChoiceFixture.h"
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
+#include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 
 namespace {
 
@@ -264,12 +264,11 @@ using exercises::ChoicePage;
 class RealPage {
 public:
     explicit RealPage(const ChoicePage& row) : row_(row) {
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        exercises::registerChoicePages(h.stage().classes());
-        h.load(shell::unitSectionPath(row.unit, row.section));
-        const auto module = exercises::choicePagesOf(row.unit, row.section);
-        for (std::size_t i = 0; i < module.size() && &module[i] != &row; ++i) {
+        app::registerCoursePages(h.stage().classes());
+        h.load(course::unitSectionPath(row.unit, row.section));
+        const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
+        if (!planned) throw std::runtime_error("page not in the plan: " + std::string(row.className));
+        for (int frame = 1; frame < planned->frame; ++frame) {
             h.click("loader/container_mc/next_mc");
             h.tick();
         }
@@ -314,7 +313,7 @@ void walk(const ChoicePage& row) {
 
     // Word-sound pages: every wired button plays a recording the course holds; the others are inert.
     if (row.wordSounds) {
-        const std::string module = shell::unitSectionPath(row.unit, row.section);
+        const std::string module = course::unitSectionPath(row.unit, row.section);
         const std::filesystem::path folder = support::courseAppDir() / module.substr(0, module.rfind('/'));
         ASSERT_EQ(e.soundArray.size(), static_cast<std::size_t>(row.wordSounds->wired));
         for (std::size_t n = 0; n < e.soundArray.size(); ++n) {

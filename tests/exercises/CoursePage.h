@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
+#include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -34,17 +34,18 @@ public:
     // stands (`navigatorFrame`) in its own terms.
     void open(const exercises::ChoicePage& row) {
         row_ = &row;
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        exercises::registerChoicePages(h.stage().classes());
-        h.load(shell::unitSectionPath(row.unit, std::string(row.section)));
+        app::registerCoursePages(h.stage().classes());
+        h.load(course::unitSectionPath(row.unit, std::string(row.section)));
         for (int n = 0; n < index(); ++n) h.click("loader/container_mc/next_mc");
         path_ = "loader/container_mc/" + std::string(row.className);
     }
 
     const exercises::ChoicePage& row() const { return *row_; }
-    // The row's place among its module's rows: the navigator frame its page stands on, less one.
-    int index() const { return static_cast<int>(row_ - exercises::choicePagesOf(row_->unit, row_->section).data()); }
+    // The navigator frame the row's page stands on in the page plan, less one.
+    int index() const {
+        const exercises::PlannedPage* planned = exercises::plannedPageOf(row_);
+        return planned ? planned->frame - 1 : -1;
+    }
     int navigatorFrame() { return h.find("loader/container_mc").currentFrame(); }
     const std::string& path() const { return path_; }
 

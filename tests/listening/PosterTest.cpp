@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "listening/Listening.h"
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
 #include "listening/PosterPage.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "stage/InstanceName.h"
 #include "stage/Stage.h"
 #include "support/CourseDriver.h"
@@ -39,9 +38,8 @@ std::string unitFile(int unit, std::string_view sound) {
 class Poster {
 public:
     explicit Poster(int unit) : unit_(unit) {
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        h.load(shell::unitSectionPath(unit, "poster"));
+        app::registerCoursePages(h.stage().classes());
+        h.load(course::unitSectionPath(unit, "poster"));
     }
 
     Clip& page() { return h.find("loader/" + std::string(listening::kPosterPageName)); }
@@ -412,10 +410,9 @@ TEST(PosterNames, NumbersAreReadWholeAfterThePrefix) {
 
 // --- through the unit menu and the unit tab bar ---
 
-// The course opened as the program opens it, with the listening pages bound.
+// The course opened as the program opens it.
 class Course : public support::CourseDriver {
 public:
-    Course() { listening::registerListening(h.stage().classes()); }
     bool openUnit(int unit) { return openMenu() && openHost(unit - 1); }
     Clip& poster() const { return shownChild(listening::kPosterPageName); }
 };

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "listening/Listening.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -30,9 +29,8 @@ constexpr stage::Point kEmpty{512, 620};
 class Practice {
 public:
     Practice(int unit, int page) : unit_(unit) {
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        h.load(shell::unitSectionPath(unit, "practice"));
+        app::registerCoursePages(h.stage().classes());
+        h.load(course::unitSectionPath(unit, "practice"));
         for (int p = 1; p < page; ++p) next();
     }
 

@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "listening/Listening.h"
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
 #include "listening/StoryReader.h"
-#include "shell/ModuleTree.h"
-#include "shell/Shell.h"
 #include "stage/Color.h"
 #include "support/Harness.h"
 
@@ -34,9 +33,8 @@ class Story {
 public:
     explicit Story(int story = 1, const std::filesystem::path& appDir = support::courseAppDir())
         : number(story), h(appDir) {
-        shell::registerShell(h.stage().classes());
-        listening::registerListening(h.stage().classes());
-        h.load(shell::storyPath(story));
+        app::registerCoursePages(h.stage().classes());
+        h.load(course::storyPath(story));
     }
 
     Clip& control(std::string_view name) { return h.find(std::string(kReader) + "/" + std::string(name)); }
@@ -75,7 +73,7 @@ public:
 };
 
 TEST(StoryReader, OpensOnPageOneWithTheOpeningSoundAndPlayShown) {
-    for (int story = 1; story <= shell::kStories; ++story) {
+    for (int story = 1; story <= course::kStories; ++story) {
         SCOPED_TRACE("story " + std::to_string(story));
         Story s(story);
         EXPECT_EQ(s.h.find(kReader).currentFrame(), 1);
@@ -99,7 +97,7 @@ TEST(StoryReader, OpensOnPageOneWithTheOpeningSoundAndPlayShown) {
 }
 
 TEST(StoryReader, PageTurnsBeforeTheFirstPlayStopNothingAndPlayNarratesThePageShown) {
-    for (int story = 1; story <= shell::kStories; ++story) {
+    for (int story = 1; story <= course::kStories; ++story) {
         SCOPED_TRACE("story " + std::to_string(story));
         Story s(story);
         s.turn("next_mc", 2);

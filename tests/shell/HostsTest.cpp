@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "course/ModuleTree.h"
 #include "shell/Host.h"
-#include "shell/ModuleTree.h"
 #include "shell/Navigator.h"
 #include "stage/Module.h"
 #include "stage/Sound.h"
@@ -57,7 +57,7 @@ MenuState menuState(const CourseDriver& l) {
     const Clip& menu = l.menu();
     MenuState s;
     s.frame = menu.currentFrame();
-    for (int i = 0; i < shell::kUnits; ++i) {
+    for (int i = 0; i < course::kUnits; ++i) {
         s.numbers.push_back(textAt(menu, "btnUnit" + std::to_string(i) + "/txt"));
         s.titles.push_back(textAt(menu, "btnUnit" + std::to_string(i) + "/unitTxt"));
     }
@@ -70,9 +70,9 @@ MenuState menuState(const CourseDriver& l) {
 MenuState menuAtStart() {
     MenuState s;
     s.frame = 1;
-    for (int i = 0; i < shell::kUnits; ++i) {
+    for (int i = 0; i < course::kUnits; ++i) {
         s.numbers.push_back(std::to_string(i + 1));
-        s.titles.emplace_back(shell::kUnitTitles[static_cast<std::size_t>(i)]);
+        s.titles.emplace_back(course::kUnitTitles[static_cast<std::size_t>(i)]);
     }
     s.loaders = 1;
     s.loaderEmpty = true;
@@ -136,7 +136,8 @@ TEST_F(Hosts, RoadOfOneRequestFromUnitThreeToItsLastPracticePage) {
     EXPECT_EQ(h.playing(), std::vector<std::string>{unitSound(3, "pracrice/add1-b.mp3")});
     EXPECT_EQ(nav.currentFrame(), 2);
     std::size_t kept = 0, fresh = 0;
-    for (const auto& c : nav.children()) (std::find(pageOne.begin(), pageOne.end(), c) != pageOne.end() ? kept : fresh) += 1;
+    for (const auto& c : nav.children())
+        (std::find(pageOne.begin(), pageOne.end(), c) != pageOne.end() ? kept : fresh) += 1;
     EXPECT_GE(fresh, 1u) << "page 2 shows nothing of its own";
     EXPECT_LT(kept, pageOne.size()) << "page 1 is still shown";
     EXPECT_EQ(next.colorTransform(), stage::ColorTransform::brightness(-0.3));
@@ -161,14 +162,15 @@ void PrintTo(const TabCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> unitPaths(int unit) {
     std::vector<std::string> out;
-    for (std::string_view s : shell::kSections) out.push_back(shell::unitSectionPath(unit, s));
+    for (std::string_view s : course::kSections) out.push_back(course::unitSectionPath(unit, s));
     return out;
 }
 
 const TabCase kTabCases[] = {
     {"UnitThree", 2, unitPaths(3)},
     {"UnitTen", 9, unitPaths(10)},
-    {"Stories", kStoriesButton,
+    {"Stories",
+     kStoriesButton,
      {"contents/mainScenes/story/story1", "contents/mainScenes/story/story2", "contents/mainScenes/story/story3",
       "contents/mainScenes/story/story4", "contents/mainScenes/story/story5"}},
 };
@@ -244,20 +246,20 @@ void expectLeadsWhereItDid(CourseDriver& l, int button) {
     SCOPED_TRACE("btnUnit" + std::to_string(button));
     ASSERT_TRUE(l.openHost(button));
     Clip& bar = l.host();
-    if (button < shell::kUnits) {
+    if (button < course::kUnits) {
         const int unit = button + 1;
         ASSERT_NE(bar.script<shell::mainUnitTab_1>(), nullptr);
         EXPECT_EQ(textAt(bar, "unitText/txt0"), std::to_string(unit));
-        EXPECT_EQ(textAt(bar, "unitText/txt1"), shell::kUnitTitles[static_cast<std::size_t>(button)]);
+        EXPECT_EQ(textAt(bar, "unitText/txt1"), course::kUnitTitles[static_cast<std::size_t>(button)]);
         EXPECT_EQ(l.tab(0).currentFrame(), 2);
-        EXPECT_EQ(l.shown()->module()->path(), shell::unitSectionPath(unit, "poster"));
+        EXPECT_EQ(l.shown()->module()->path(), course::unitSectionPath(unit, "poster"));
     } else if (button == kStoriesButton) {
         EXPECT_NE(bar.script<shell::Story>(), nullptr);
         EXPECT_EQ(l.tab(0).currentFrame(), 2);
-        EXPECT_EQ(l.shown()->module()->path(), shell::storyPath(1));
+        EXPECT_EQ(l.shown()->module()->path(), course::storyPath(1));
     } else {
         EXPECT_NE(bar.script<shell::Song>(), nullptr);
-        EXPECT_EQ(l.shown()->module()->path(), shell::kDictionaryBook);
+        EXPECT_EQ(l.shown()->module()->path(), course::kDictionaryBook);
     }
     l.returnToMenu();
 }
@@ -324,24 +326,24 @@ INSTANTIATE_TEST_SUITE_P(Hosts, HostReturn, ::testing::ValuesIn(kReturnCases),
 // `host` is left watching the host of the visit.
 void visit(CourseDriver& l, int n, std::weak_ptr<Clip>& host) {
     switch (n % 3) {
-        case 0: {
-            ASSERT_TRUE(l.openHost((n / 3) % shell::kUnits));
-            const int tab = n % 5;
-            ASSERT_TRUE(l.clickTab(tab));
-            if (tab != 0) l.h.click(*l.navigator().child("next_mc"));
-            break;
-        }
-        case 1:
-            ASSERT_TRUE(l.openHost(kStoriesButton));
-            ASSERT_TRUE(l.clickTab(n % 5));
-            break;
-        default: {
-            ASSERT_TRUE(l.openHost(kDictionaryButton));
-            Clip* book = l.shown()->child("container_mc_1");
-            ASSERT_NE(book, nullptr);
-            l.h.click(*book->child("next_mc"));
-            break;
-        }
+    case 0: {
+        ASSERT_TRUE(l.openHost((n / 3) % course::kUnits));
+        const int tab = n % 5;
+        ASSERT_TRUE(l.clickTab(tab));
+        if (tab != 0) l.h.click(*l.navigator().child("next_mc"));
+        break;
+    }
+    case 1:
+        ASSERT_TRUE(l.openHost(kStoriesButton));
+        ASSERT_TRUE(l.clickTab(n % 5));
+        break;
+    default: {
+        ASSERT_TRUE(l.openHost(kDictionaryButton));
+        Clip* book = l.shown()->child("container_mc_1");
+        ASSERT_NE(book, nullptr);
+        l.h.click(*book->child("next_mc"));
+        break;
+    }
     }
     l.h.tick(3);
     host = l.host().shared_from_this();

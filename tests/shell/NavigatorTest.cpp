@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "shell/Navigator.h"
 #include "stage/Module.h"
 #include "stage/Sound.h"
@@ -79,8 +79,8 @@ std::string caseName(const SectionCase& c) {
 void PrintTo(const SectionCase& c, std::ostream* out) { *out << caseName(c); }
 
 const SectionCase kSections[] = {
-    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2}, {1, 2, "activities", Form::Plain, 0},
-    {10, 2, "activities", Form::Plain, 0}, {1, 3, "review", Form::Review, 0},      {10, 3, "review", Form::Review, 0},
+    {1, 1, "practice", Form::Practice, 2}, {10, 1, "practice", Form::Practice, 2}, {3, 2, "activities", Form::Plain, 0},
+    {10, 2, "activities", Form::Plain, 0}, {1, 3, "review", Form::Review, 0},      {4, 3, "review", Form::Review, 0},
     {1, 4, "workbook", Form::Plain, 0},    {10, 4, "workbook", Form::Plain, 0},
 };
 
@@ -104,7 +104,7 @@ protected:
         ASSERT_TRUE(p.openHost(c.unit - 1)) << "the section did not open";
         openMark = p.h.audio().voices().size();
         ASSERT_TRUE(p.clickTab(c.tab)) << "the section did not open";
-        ASSERT_EQ(p.shown()->module()->path(), shell::unitSectionPath(c.unit, c.section));
+        ASSERT_EQ(p.shown()->module()->path(), course::unitSectionPath(c.unit, c.section));
         nav = &p.shownChild("container_mc");
         ASSERT_NE(nav->script<shell::Main>(), nullptr);
         ASSERT_EQ(nav->script<shell::Main>()->form(), shellForm(c.form));
@@ -207,7 +207,7 @@ TEST(DictionaryBook, PagesFromAToZWithoutStoppingSoundsOrShowingTheHand) {
     CourseDriver p;
     ASSERT_TRUE(p.openMenu());
     ASSERT_TRUE(p.openHost(kDictionaryButton));
-    EXPECT_EQ(p.shown()->module()->path(), shell::kDictionaryBook);
+    EXPECT_EQ(p.shown()->module()->path(), course::kDictionaryBook);
     Clip& book = p.shownChild("container_mc_1");
     ASSERT_NE(book.script<shell::container_mc_1>(), nullptr);
     ASSERT_EQ(book.totalFrames(), kDictionaryPages);

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "course/ModuleTree.h"
 #include "shell/MainIntro.h"
-#include "shell/ModuleTree.h"
 #include "shell/U1menu.h"
 #include "shell/mainScene_1.h"
 #include "stage/Loader.h"
@@ -259,10 +259,10 @@ TEST(Intro, StartButtonTakesNoClickWhileItHasNoSizeThenLoadsTheMenu) {
     ASSERT_NE(menuFirstLoader, nullptr);
     EXPECT_NE(menuScript->loader, menuFirstLoader);
     EXPECT_EQ(menuFirstLoader->parent(), nullptr);
-    for (std::size_t i = 0; i < shell::kUnitTitles.size(); ++i) {
+    for (std::size_t i = 0; i < course::kUnitTitles.size(); ++i) {
         const Clip* title = menu.find("btnUnit" + std::to_string(i) + "/unitTxt");
         ASSERT_TRUE(title && title->text()) << "btnUnit" << i;
-        EXPECT_EQ(title->text()->text(), shell::kUnitTitles[i]);
+        EXPECT_EQ(title->text()->text(), course::kUnitTitles[i]);
     }
 }
 
@@ -294,8 +294,8 @@ TEST_P(IntroLinks, EveryClickOpensTheAddressOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Publisher, IntroLinks,
-                         ::testing::Values(LinkCase{"website_mc", std::string(shell::kPublisherWebsite), "_blank"},
-                                           LinkCase{"aboutus_mc", std::string(shell::kPublisherMail), ""}),
+                         ::testing::Values(LinkCase{"website_mc", std::string(course::kPublisherWebsite), "_blank"},
+                                           LinkCase{"aboutus_mc", std::string(course::kPublisherMail), ""}),
                          [](const auto& p) { return p.param.button; });
 
 TEST(Intro, StartButtonWithNoMenuModuleLeavesTheIntroOnItsSecondFrame) {

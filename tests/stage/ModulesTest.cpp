@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "stage/ClassRegistry.h"
 #include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Script.h"
@@ -26,19 +28,18 @@ public:
 
 // A page of class "Page" holding a panel, and a "Good" library symbol whose artwork is named after
 // the module, so that each module's own version can be told apart.
-std::string page(const std::string& name) {
-    return R"({"format":1,"root":"Root","symbols":{
-      "Root":{"class":"Page","children":[{"symbol":"Panel","name":"panel"}]},
-      "Panel":{"children":[{"shape":[{"rect":[0,0,10,10],"fill":"#000000"}]}]},
-      "Good":{"class":"Good","children":[{"shape":[{"rect":[0,0,5,5],"fill":"#00ff00"}],"name":"good_)" +
-           name + R"("}]}}})";
+content::ModuleFile page(const std::string& path) {
+    content::ModuleFile m(path);
+    m.symbol("Root", "Page").instance("Panel", "panel", 0, 0);
+    m.symbol("Panel").shape({content::rect(0, 0, 10, 10, 0x000000)});
+    m.symbol("Good", "Good").shape({content::rect(0, 0, 5, 5, 0x00ff00)}, 0, 0, "good_" + path);
+    return m;
 }
 
 class ModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* m : {"units/a/page", "units/b/page", "units/c/page"})
-            app.write(std::string(m) + ".json", page(m));
+        for (const char* m : {"units/a/page", "units/b/page", "units/c/page"}) app.write(page(m));
         for (const char* m : {"units/a/page", "units/b/page"})
             for (const char* cls : {"Page", "Good"})
                 h.stage().classes().add(m, cls,
@@ -100,3 +101,12 @@ TEST_F(ModulesTest, AnUnknownSymbolGivesNull) {
 }
 
 }  // namespace
+
+TEST(ClassRegistry, RefusesASecondBindingOfOneKey) {
+    stage::ClassRegistry classes;
+    classes.add("contents/a", "Page", [] { return std::unique_ptr<stage::Script>(); });
+    classes.add("contents/b", "Page", [] { return std::unique_ptr<stage::Script>(); });
+    EXPECT_THROW(classes.add("contents/a", "Page", [] { return std::unique_ptr<stage::Script>(); }), std::logic_error);
+    EXPECT_EQ(classes.size(), 2U);
+    EXPECT_EQ(classes.countIn("contents/a"), 1U);
+}

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "shell/Shell.h"
+#include "app/CoursePages.h"
 #include "stage/Stage.h"
 
 namespace support {
@@ -23,11 +23,11 @@ void countTree(const stage::Clip& c, Census& n) {
 }  // namespace
 
 CourseDriver::CourseDriver(const std::filesystem::path& appDir) : h(appDir) {
-    shell::registerShell(h.stage().classes());
+    app::registerCoursePages(h.stage().classes());
 }
 
 void CourseDriver::open() {
-    root_ = h.openMain(std::string(shell::kMainModule));
+    root_ = h.openMain(std::string(course::kMainModule));
     if (!root_) throw std::runtime_error("the main module did not open");
 }
 

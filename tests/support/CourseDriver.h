@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/ModuleTree.h"
+#include "course/ModuleTree.h"
 #include "stage/Clip.h"
 #include "stage/Loader.h"
 #include "support/Harness.h"
@@ -23,9 +23,9 @@ inline const std::string kMenu = kIntro + "/loader/mainMenu_mc";
 inline const std::string kHost = kMenu + "/loader/mainTab_mc";
 
 // The menu buttons after the ten units.
-inline constexpr int kStoriesButton = shell::kUnits;         // btnUnit10
-inline constexpr int kDictionaryButton = shell::kUnits + 1;  // btnUnit11
-inline constexpr int kExitButton = shell::kUnits + 2;        // btnUnit12
+inline constexpr int kStoriesButton = course::kUnits;         // btnUnit10
+inline constexpr int kDictionaryButton = course::kUnits + 1;  // btnUnit11
+inline constexpr int kExitButton = course::kUnits + 2;        // btnUnit12
 
 // What lives in the course at one moment: every clip on the display tree with its listeners, the
 // tweens, the delayed calls and the sounds playing.

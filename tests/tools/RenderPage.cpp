@@ -8,9 +8,7 @@
 #include <string>
 
 #include "backend/Renderer.h"
-#include "exercises/choice/SingleChoice.h"
-#include "listening/Listening.h"
-#include "shell/Shell.h"
+#include "app/CoursePages.h"
 #include "support/Harness.h"
 
 int main(int argc, char** argv) {
@@ -19,9 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     support::Harness h;
-    shell::registerShell(h.stage().classes());
-    listening::registerListening(h.stage().classes());
-    exercises::registerChoicePages(h.stage().classes());
+    app::registerCoursePages(h.stage().classes());
     h.load(argv[1]);
     const int clicks = argc > 3 ? std::atoi(argv[3]) : 0;
     for (int n = 0; n < clicks; ++n) {

@@ -48,12 +48,12 @@ struct ChoicePage {
 };
 
 // The single-choice pages of the activities and review modules, and those of the workbook
-// modules. Each list is ordered by unit, then module (activities before review), then the order
-// in which the pages stand on the module's navigator, so a module's pages are contiguous.
+// modules. Each list is ordered by unit, then module (activities before review), so a module's
+// rows are contiguous; the page plan decides which frame each page stands on.
 std::span<const ChoicePage> activitiesReviewPages();
 std::span<const ChoicePage> workbookPages();
 
-// The rows of one module, in navigator order; empty for a module with none.
+// The rows of one module, in catalogue order; empty for a module with none.
 std::span<const ChoicePage> choicePagesOf(int unit, std::string_view section);
 
 }  // namespace exercises

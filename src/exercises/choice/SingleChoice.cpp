@@ -1,10 +1,7 @@
 #include "exercises/choice/SingleChoice.h"
 
 #include <algorithm>
-#include <memory>
-#include <span>
 
-#include "shell/ModuleTree.h"
 #include "stage/Stage.h"
 
 namespace exercises {
@@ -27,8 +24,9 @@ ExerciseSettings exerciseSettingsOf(const ChoicePage& row) {
             .lockCheckBtn = row.lockCheckBtn};
 }
 
-HandlerNames choiceHandlers() {
-    return {.check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"};
+KindSettings choiceKind() {
+    return {.names = {
+                .check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"}};
 }
 
 std::uint32_t digitAt(const std::string& name, std::size_t at) {
@@ -43,16 +41,14 @@ std::string choiceName(int question, int choice) { return "ch" + std::to_string(
 std::string selectorName(std::uint32_t question) { return "selector" + std::to_string(question); }
 
 SingleChoice::SingleChoice(const ChoicePage& row)
-    : WordSoundButtons(wordSettingsOf(row)),
-      ExerciseConventions(exerciseSettingsOf(row), choiceHandlers()),
-      row_(row) {}
+    : ExercisePage(exerciseSettingsOf(row), choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 void SingleChoice::onFrame(int frame) {
     if (frame != 1) return;
     clip().stop();
     numOfQuestion = static_cast<std::uint32_t>(row_.questions);
     numOfChoices = static_cast<std::uint32_t>(row_.choices);
-    startExercise(clip());
+    startExercise();
     flag = false;
     rightAns.clear();
     for (const char c : row_.rightAns) rightAns.emplace_back(1, c);
@@ -170,16 +166,6 @@ void SingleChoice::PlayAgain(stage::Event&) {
 void SingleChoice::removeAround() {
     for (std::uint32_t q = 1; q <= numOfQuestion; ++q)
         if (stage::Clip* selector = clip().child(selectorName(q))) clip().removeChild(*selector);
-}
-
-void registerChoicePages(stage::ClassRegistry& classes) {
-    const auto registerAll = [&classes](std::span<const ChoicePage> rows) {
-        for (const ChoicePage& row : rows)
-            classes.add(shell::unitSectionPath(row.unit, row.section), std::string(row.className),
-                        [&row] { return std::make_unique<SingleChoice>(row); });
-    };
-    registerAll(activitiesReviewPages());
-    registerAll(workbookPages());
 }
 
 }  // namespace exercises

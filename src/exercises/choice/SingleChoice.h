@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/common/ExerciseConventions.h"
+#include "exercises/common/ExercisePage.h"
 #include "exercises/common/WordSoundButtons.h"
-#include "stage/ClassRegistry.h"
-#include "stage/Script.h"
 
 namespace exercises {
 
@@ -20,7 +18,7 @@ std::string choiceName(int question, int choice);
 // "selector" + q.
 std::string selectorName(std::uint32_t question);
 
-class SingleChoice : public stage::Script, public WordSoundButtons, public ExerciseConventions {
+class SingleChoice : public ExercisePage, public WordSoundButtons {
 public:
     explicit SingleChoice(const ChoicePage& row);
 
@@ -52,8 +50,5 @@ public:
 private:
     const ChoicePage& row_;
 };
-
-// One factory per catalogue row, under its module path and class name.
-void registerChoicePages(stage::ClassRegistry& classes);
 
 }  // namespace exercises

@@ -1,12 +1,12 @@
 // Where the course's modules lie and what the unit menu and the tab bars call them: the one
-// source that the screens and the content builder share.
+// source that the shell, the exercise and listening pages and the content builder share.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace course {
 
 inline constexpr std::string_view kMainModule = "main";
 inline constexpr std::string_view kIntroModule = "intro";
@@ -42,4 +42,4 @@ inline std::string storyPath(int story) { return "contents/mainScenes/story/stor
 inline constexpr std::string_view kPublisherWebsite = "https://www.example.com/english-course";
 inline constexpr std::string_view kPublisherMail = "mailto:contact@example.com";
 
-}  // namespace shell
+}  // namespace course

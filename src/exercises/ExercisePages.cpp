@@ -1,0 +1,28 @@
+#include "exercises/ExercisePages.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "course/ModuleTree.h"
+#include "exercises/PagePlan.h"
+#include "exercises/choice/SingleChoice.h"
+
+namespace exercises {
+
+namespace {
+
+// One overload per kind: the page object that runs the row.
+std::unique_ptr<stage::Script> makePage(const ChoicePage& row) { return std::make_unique<SingleChoice>(row); }
+
+}  // namespace
+
+void registerExercisePages(stage::ClassRegistry& classes) {
+    for (const PlannedPage& page : pagePlan()) {
+        stage::ScriptFactory factory = std::visit(
+            [](const auto* row) -> stage::ScriptFactory { return [row] { return makePage(*row); }; }, page.row);
+        classes.add(course::unitSectionPath(page.unit, page.section), std::string(page.className), std::move(factory));
+    }
+}
+
+}  // namespace exercises

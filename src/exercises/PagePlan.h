@@ -1,0 +1,32 @@
+// Which exercise page stands on which navigator frame of which section module: one table that
+// the page registration, the content builder and the tests read. It is gathered from the
+// catalogues of every kind, so a page's row is the one place its data lives.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "exercises/choice/ChoiceCatalogue.h"
+
+namespace exercises {
+
+// The catalogue row a page runs on; the alternative names its kind.
+using PageRow = std::variant<const ChoicePage*>;
+
+struct PlannedPage {
+    int unit = 0;
+    std::string_view section;    // "activities", "review" or "workbook"
+    std::string_view className;  // unique within its module
+    int frame = 0;               // the navigator frame it stands on, 1 first
+    PageRow row;
+};
+
+// Every exercise page, by unit, then section in tab order, then frame.
+std::span<const PlannedPage> pagePlan();
+// The pages of one module in frame order; empty for a module with none.
+std::span<const PlannedPage> pagesOf(int unit, std::string_view section);
+// The planned page of a catalogue row, or null when the row is not in the plan.
+const PlannedPage* plannedPageOf(const PageRow& row);
+
+}  // namespace exercises

@@ -1,0 +1,123 @@
+// The page plan against the catalogues and the registration: every page on one frame of its
+// module, bound once, and a popup on a page leaving the host's tabs and menu button usable.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
+#include "exercises/ExercisePages.h"
+#include "exercises/PagePlan.h"
+#include "exercises/choice/SingleChoice.h"
+#include "stage/ClassRegistry.h"
+#include "stage/Module.h"
+#include "support/CourseDriver.h"
+#include "support/ExercisePageDriver.h"
+
+namespace {
+
+using exercises::PlannedPage;
+
+TEST(PagePlan, EveryModuleNumbersItsPagesFromOneWithoutGaps) {
+    std::map<std::pair<int, std::string>, int> lastFrame;
+    for (const PlannedPage& p : exercises::pagePlan()) {
+        int& last = lastFrame[{p.unit, std::string(p.section)}];
+        EXPECT_EQ(p.frame, last + 1) << p.unit << " " << p.section << " " << p.className;
+        last = p.frame;
+    }
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::string_view section : course::kSections) {
+            const auto pages = exercises::pagesOf(unit, section);
+            const auto it = lastFrame.find({unit, std::string(section)});
+            EXPECT_EQ(static_cast<int>(pages.size()), it == lastFrame.end() ? 0 : it->second);
+        }
+}
+
+TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
+    std::set<const void*> seen;
+    for (const PlannedPage& p : exercises::pagePlan())
+        std::visit([&](const auto* row) { EXPECT_TRUE(seen.insert(row).second) << row->className; }, p.row);
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const exercises::ChoicePage& row : rows) {
+            const PlannedPage* p = exercises::plannedPageOf(&row);
+            ASSERT_NE(p, nullptr) << row.className;
+            EXPECT_EQ(p->className, row.className);
+            EXPECT_EQ(p->unit, row.unit);
+        }
+}
+
+// Every planned page shows on its frame and runs a script, reached with the next button.
+TEST(PagePlan, EveryPageShowsOnItsFrameWithItsScript) {
+    for (const PlannedPage& p : exercises::pagePlan()) {
+        SCOPED_TRACE(std::to_string(p.unit) + " " + std::string(p.section) + " " + std::string(p.className));
+        support::ExercisePageDriver d;
+        d.open(p);
+        EXPECT_NE(d.page().script(), nullptr);
+    }
+}
+
+TEST(PageRegistration, BindsEveryPlannedPageOnceUnderItsModule) {
+    stage::ClassRegistry classes;
+    exercises::registerExercisePages(classes);
+    EXPECT_EQ(classes.size(), exercises::pagePlan().size());
+    for (const PlannedPage& p : exercises::pagePlan())
+        EXPECT_NE(classes.find(course::unitSectionPath(p.unit, p.section), std::string(p.className)), nullptr)
+            << p.className;
+    // The whole course registers without a key bound twice.
+    stage::ClassRegistry all;
+    EXPECT_NO_THROW(app::registerCoursePages(all));
+    EXPECT_THROW(app::registerCoursePages(all), std::logic_error);
+}
+
+// Unit 3's activities with a popup open on its first page: answered wrong, then checked.
+class PopupOnAPage : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(c.openMenu());
+        ASSERT_TRUE(c.openHost(2));
+        ASSERT_TRUE(c.clickTab(2));
+        const PlannedPage& first = exercises::pagesOf(3, "activities").front();
+        page = c.navigator().child(std::string(first.className));
+        ASSERT_NE(page, nullptr);
+        const auto* row = std::get<const exercises::ChoicePage*>(first.row);
+        // A wrong choice for question 1.
+        const char wrong = row->rightAns[0] == '1' ? '2' : '1';
+        c.h.click(*page->child(std::string("ch1") + wrong));
+        c.h.click(*page->child("checkBtn"));
+        c.h.tick();
+        auto* engine = page->script<exercises::SingleChoice>();
+        ASSERT_NE(engine, nullptr);
+        ASSERT_NE(engine->feedBack, nullptr);
+        ASSERT_EQ(engine->feedBack->parent(), page);
+    }
+
+    support::CourseDriver c;
+    stage::Clip* page = nullptr;
+};
+
+TEST_F(PopupOnAPage, CoversThePageButNotTheTabs) {
+    // The page's own choices lie under the popup's backdrop: no point of one takes the mouse.
+    stage::Clip* choice = page->child("ch21");
+    ASSERT_NE(choice, nullptr);
+    const auto box = choice->bounds(c.h.stage());
+    ASSERT_TRUE(box);
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            stage::Clip* hit = c.h.stage().hitTarget({box->x + box->width * i / 4, box->y + box->height * j / 4});
+            EXPECT_TRUE(hit != choice && !(hit && choice->contains(*hit))) << "a choice takes clicks through a popup";
+        }
+    ASSERT_TRUE(c.clickTab(3));
+    EXPECT_EQ(c.shown()->module()->path(), course::unitSectionPath(3, "review"));
+}
+
+TEST_F(PopupOnAPage, LeavesTheWayBackToTheMenu) {
+    c.returnToMenu();
+    EXPECT_TRUE(c.tickUntil([&] { return c.tryAt(support::kMenu + "/btnUnit0") != nullptr; }));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "support/ExercisePageDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/CoursePages.h"
+#include "course/ModuleTree.h"
+
+namespace support {
+
+ExercisePageDriver::ExercisePageDriver(std::filesystem::path appDir) : h(std::move(appDir)) {
+    app::registerCoursePages(h.stage().classes());
+}
+
+void ExercisePageDriver::open(const exercises::PlannedPage& page) {
+    planned_ = &page;
+    const std::string navigator = "loader/container_mc";
+    h.load(course::unitSectionPath(page.unit, page.section));
+    for (int frame = 1; frame < page.frame; ++frame) h.click(navigator + "/next_mc");
+    path_ = navigator + "/" + std::string(page.className);
+    if (h.find(navigator).currentFrame() != page.frame || !h.tryFind(path_)) fail("is not shown on its frame");
+}
+
+void ExercisePageDriver::open(int unit, std::string_view section, std::string_view className) {
+    const auto pages = exercises::pagesOf(unit, section);
+    const auto it = std::find_if(pages.begin(), pages.end(),
+                                 [&](const exercises::PlannedPage& p) { return p.className == className; });
+    if (it == pages.end()) {
+        ADD_FAILURE() << "no page " << className << " in unit " << unit << " " << section;
+        throw std::runtime_error("page not planned");
+    }
+    open(*it);
+}
+
+void ExercisePageDriver::fail(const std::string& what) {
+    const std::string name = planned_ ? "unit " + std::to_string(planned_->unit) + " " +
+                                            std::string(planned_->section) + " " + std::string(planned_->className)
+                                      : std::string("the page");
+    ADD_FAILURE() << name << " " << what;
+    throw std::runtime_error(name + " " + what);
+}
+
+}  // namespace support
