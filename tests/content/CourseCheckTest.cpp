@@ -168,6 +168,32 @@ const std::vector<Fault> kFaults = {
              R"({"review": {"exe_a_10": {"instruction": "Drag.", "pairs": [{"item": "cow", "target": "moo"}]}}})");
      },
      {"unit08/drag.json", "review/exe_a_10", "no drag-and-drop page of this name stands in unit 8"}},
+    {"MatchPairMissing",
+     "unit06/match.json",
+     onPage("review", "exe_dcopy_17", [](Json& p) { p["pairs"].erase(9); }),
+     {"unit06/match.json", "review/exe_dcopy_17", "has 9 pairs, the page places 10 items"}},
+    {"MatchTwoPartnersAlike",
+     "unit09/match.json",
+     onPage("review", "exe_d_47", [](Json& p) { p["pairs"][3]["target"] = p["pairs"][1]["target"]; }),
+     {"unit09/match.json", "review/exe_d_47", "pair 4", "its target is pair 2's"}},
+    {"MatchWordButtonShort",
+     "unit07/match.json",
+     onPage("workbook", "exe_phonics_ccopy2_37", [](Json& p) { p["words"].erase(8); }),
+     {"unit07/match.json", "workbook/exe_phonics_ccopy2_37", "has 8 words for its sound buttons, the page places 9"}},
+    {"MatchWordsOnAPageWithoutButtons",
+     "unit10/match.json",
+     onPage("workbook", "exe_phonics_ccopy_58", [](Json& p) { p["words"] = {"bee"}; }),
+     {"unit10/match.json", "workbook/exe_phonics_ccopy_58", "has 1 word for its sound buttons, the page places 0"}},
+    {"MatchPictureUnknown",
+     "unit05/match.json",
+     onPage("workbook", "exe_ecopy2_37", [](Json& p) { p["pairs"][0]["target"]["picture"] = "settee"; }),
+     {"unit05/match.json", "workbook/exe_ecopy2_37", "pair 1 target", "unknown picture \"settee\""}},
+    {"MatchPageMissing",
+     "unit03/match.json",
+     [](const CourseCopy& copy, const char* file) {
+         copy.edit(file, [](Json& d) { d["workbook"].erase("exe_a2_9"); });
+     },
+     {"unit03/match.json", "workbook/exe_a2_9", "is missing"}},
 };
 
 class ContentFault : public testing::TestWithParam<Fault> {};
