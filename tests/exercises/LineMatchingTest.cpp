@@ -411,6 +411,10 @@ protected:
         ASSERT_EQ(&row(), std::get<const exercises::LinePage*>(GetParam()->row));
         ASSERT_EQ(items(), static_cast<std::size_t>(row().items));
     }
+    // The check handler's name in the page's family.
+    const char* checkName() {
+        return row().handlers == exercises::DragHandlers::CheckAnswer ? "checkAnswer" : "checkWords";
+    }
     void expectAt(const Clip& popup, exercises::PopupPos pos) {
         EXPECT_DOUBLE_EQ(popup.x(), pos.x);
         EXPECT_DOUBLE_EQ(popup.y(), pos.y);
@@ -421,12 +425,19 @@ TEST_P(EveryLinePage, AllOnTheirTargetsGiveGood) {
     EXPECT_GE(lines().line.size(), items());
     for (std::size_t n = 0; n < items(); ++n)
         EXPECT_EQ(page().childIndex(layer(n)), row().lineDepth + (items() - 1 - n)) << "item " << n << "'s layer";
+    for (int k = 0; k < row().placedD.count; ++k)
+        EXPECT_NE(d.tryAt("d" + std::to_string(row().placedD.first + k)), nullptr) << "no d" << row().placedD.first + k;
     for (std::size_t n = 0; n < items(); ++n) dragOnto(n, n);
     tick();
+    EXPECT_TRUE(checkBtn().hasListener(stage::EventType::Click, checkName()));
     check();
     ASSERT_NE(good(), nullptr);
     expectAt(*good(), row().goodPos);
     for (std::size_t n = 0; n < items(); ++n) EXPECT_EQ(connector(n), toTarget(n, n)) << "item " << n;
+    // No page locks its check button: it keeps its mouse input, without a listener or the hand.
+    EXPECT_TRUE(checkBtn().mouseEnabled());
+    EXPECT_FALSE(checkBtn().hasListener(stage::EventType::Click, checkName()));
+    EXPECT_FALSE(checkBtn().handCursor());
 }
 
 // Item k lies on the target of item j, which stays home: both are wrong, k goes home without
@@ -442,6 +453,9 @@ TEST_P(EveryLinePage, OneItemOffGivesWrongOnFrameTwo) {
     ASSERT_NE(wrong(), nullptr);
     EXPECT_EQ(wrong()->currentFrame(), 2);
     expectAt(*wrong(), row().wrongPos);
+    const bool answer = row().handlers == exercises::DragHandlers::CheckAnswer;
+    EXPECT_TRUE(
+        wrong()->child("exitTry")->hasListener(stage::EventType::Click, answer ? "removeFeedback" : "removefeedBack"));
     EXPECT_TRUE(atHome(k));
     EXPECT_FALSE(connector(k));
     for (std::size_t m = 0; m < n; ++m)
