@@ -28,8 +28,9 @@ namespace {
 // The question grid: rows of a number, a prompt and the choices, between the title block and
 // the buttons; more than four short questions stand in two columns.
 constexpr double kGridLeft = 56, kGridRight = 968, kGridBottom = 646, kChoiceGap = 14, kColumnGap = 36;
-constexpr double kNumberWidth = 46, kMaxRow = 124;
+constexpr double kNumberWidth = 46, kMaxRow = 124, kButtonsY = 690;
 constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96;
+
 // Highlights fitted to a choice are drawn on a 100 × 100 box from their origin, as the choices
 // are drawn from theirs, so that one scaled to a choice lies exactly on it.
 constexpr double kSelectorSize = 100;
@@ -165,17 +166,17 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
 
 // The choice clip "ch" + q + c: an open box (a clear fill that takes the click, and an outline)
 // around its word or picture, drawn from its origin.
-std::string writeChoice(ModuleFile& m, const CourseSource& course, const std::string& cls, int q, int c,
+std::string writeChoice(ModuleFile& m, const CourseSource& source, const std::string& cls, int q, int c,
                         const Item& choice, const PageLayout& l) {
     const std::string symbol = cls + "_ch" + std::to_string(q) + std::to_string(c);
     Symbol& s = m.symbol(symbol);
     s.shape({stroked(roundRect(2, 2, l.choiceW - 4, l.choiceH - 4, 14, kPanel, 0), 4, kInk)});
-    pageart::item(s, course, choice, {10, 8, l.choiceW - 20, l.choiceH - 16}, l.textSize);
+    pageart::item(s, source, choice, {10, 8, l.choiceW - 20, l.choiceH - 16}, l.textSize);
     return symbol;
 }
 
 // One row: its number (or "Example"), its prompt, and its choices standing right in the column.
-void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std::string& cls, const PageLayout& l,
+void writeRow(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, const PageLayout& l,
               int q, const Question& question, const std::string& label, double left, double right, double y) {
     y += std::max(0.0, (l.rowStep - 14 - l.choiceH) / 2);
     const int choices = static_cast<int>(question.choices.size());
@@ -184,12 +185,12 @@ void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std
     art::label(page, label, left + labelWidth / 2, y + l.choiceH / 2, labelWidth,
                {.size = label.size() > 3 ? 26.0 : 30.0, .color = label.size() > 3 ? kBerry : kInk, .bold = true});
     const double promptLeft = left + labelWidth + 6;
-    pageart::item(page, course, question.prompt, {promptLeft, y + 4, choicesLeft - 16 - promptLeft, l.choiceH - 8},
+    pageart::item(page, source, question.prompt, {promptLeft, y + 4, choicesLeft - 16 - promptLeft, l.choiceH - 8},
                   l.textSize + 2, "left");
     for (int c = 1; c <= choices; ++c) {
         const Item& choice = question.choices[static_cast<std::size_t>(c - 1)];
         const double x = choicesLeft + (c - 1) * (l.choiceW + kChoiceGap);
-        page.instance(writeChoice(m, course, cls, q, c, choice, l), exercises::choiceName(q, c), x, y);
+        page.instance(writeChoice(m, source, cls, q, c, choice, l), exercises::choiceName(q, c), x, y);
         // The worked row shows its answer ringed; its clips are placed but never wired.
         if (label.size() > 3 && choice == question.answer)
             page.shape(
@@ -199,7 +200,7 @@ void writeRow(ModuleFile& m, Symbol& page, const CourseSource& course, const std
 
 // The page's symbols are named after its class, unique within the module.
 void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row, const PageContent& p,
-               const PageLayout& l, const CourseSource& course, Recordings& recordings) {
+               const PageLayout& l, const CourseSource& source, Recordings& recordings) {
     const std::string cls(row.className);
     navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
     Symbol& page = m.symbol("Page_" + cls, cls);
@@ -234,30 +235,30 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
     const double column = (kGridRight - kGridLeft - (l.columns - 1) * kColumnGap) / l.columns;
     double y = l.top;
     if (p.example) {
-        writeRow(m, page, course, cls, l, row.questions + 1, *p.example, "Example", kGridLeft, kGridRight, y);
+        writeRow(m, page, source, cls, l, row.questions + 1, *p.example, "Example", kGridLeft, kGridRight, y);
         y += l.rowStep;
     }
     const int perColumn = (row.questions + l.columns - 1) / l.columns;
     for (int q = 1; q <= row.questions; ++q) {
         const int col = (q - 1) / perColumn;
         const double left = kGridLeft + col * (column + kColumnGap);
-        writeRow(m, page, course, cls, l, q, p.questions[static_cast<std::size_t>(q - 1)], std::to_string(q) + ".",
+        writeRow(m, page, source, cls, l, q, p.questions[static_cast<std::size_t>(q - 1)], std::to_string(q) + ".",
                  left, left + column, y + ((q - 1) % perColumn) * l.rowStep);
     }
 
-    exercise::placeButtons(page);
+    exercise::placeButtons(page, kButtonsY);
 }
 
 }  // namespace
 
-// The module's highlights are drawn to the size of the choices of its page whose highlights keep
-// their own size, if it has one; a module with two such pages of different sizes could not mark
-// both.
-void writeKindLibrary(ModuleFile& m, const exercises::ChoicePage& first, const CourseSource& course) {
+void writeKindLibrary(ModuleFile& m, const exercises::ChoicePage& first, const CourseSource& source) {
+    // The module's highlights are drawn to the size of the choices of its page whose highlights
+    // keep their own size, if it has one; a module with two such pages of different sizes could
+    // not mark both.
     std::optional<std::pair<double, double>> ownSize;
     for (const exercises::ChoicePage& row : exercises::choicePagesOf(first.unit, first.section)) {
         if (row.selectorFit) continue;
-        const PageLayout l = layoutOf(course.page(row.unit, row.section, row.className), row);
+        const PageLayout l = layoutOf(source.page(row.unit, row.section, row.className), row);
         const std::pair size{l.choiceW, l.choiceH};
         if (ownSize && *ownSize != size)
             throw std::logic_error(m.path() + ": two pages keep their highlights' size, with choices of two sizes");
@@ -269,9 +270,9 @@ void writeKindLibrary(ModuleFile& m, const exercises::ChoicePage& first, const C
 }
 
 void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::ChoicePage& row,
-                       const CourseSource& course, Recordings& recordings) {
-    const PageContent& p = course.page(row.unit, row.section, row.className);
-    writePage(m, navigator, frame, row, p, layoutOf(p, row), course, recordings);
+                       const CourseSource& source, Recordings& recordings) {
+    const PageContent& p = source.page(row.unit, row.section, row.className);
+    writePage(m, navigator, frame, row, p, layoutOf(p, row), source, recordings);
 }
 
 }  // namespace content

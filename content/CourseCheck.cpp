@@ -183,7 +183,7 @@ public:
         if (!row.wordSounds) return;
         // Two pages of a module that play one recording must show it with the same words.
         for (int n = 0; n < row.wordSounds->wired && n < static_cast<int>(p.words.size()); ++n) {
-            const std::string file = ::course::unitSectionPath(row.unit, row.section) + "/sounds/" +
+            const std::string file = course::unitSectionPath(row.unit, row.section) + "/sounds/" +
                                      std::string(row.wordSounds->folder) + "/word" +
                                      std::to_string(row.wordSounds->firstFile + n) + ".mp3";
             const std::string& word = p.words[static_cast<std::size_t>(n)];
@@ -324,7 +324,7 @@ private:
 void checkCourse(const CourseSource& source, Problems& problems) {
     Checker check(source, problems);
     check.pictures();
-    for (int u = 1; u <= ::course::kUnits; ++u) {
+    for (int u = 1; u <= course::kUnits; ++u) {
         const UnitContent& unit = source.unit(u);
         check.vocabulary(unit);
         check.poster(unit);

@@ -34,20 +34,20 @@ double fittedSize(std::string_view text, double width, double largest, double sm
 
 std::string imagePath(const Picture& picture) { return "pictures/" + picture.image; }
 
-Json& picture(Symbol& s, const CourseSource& course, std::string_view name, const std::string& word, double cx,
+Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,
               double cy, double size) {
-    const Picture& p = *course.findPicture(name);
+    const Picture& p = *source.findPicture(name);
     const double x = tidy(cx - size / 2), y = tidy(cy - size / 2);
     if (!p.image.empty()) return s.image(imagePath(p), x, y, tidy(size), tidy(size));
     return s.picture(p.emoji, word, x, y, tidy(size), tidy(size));
 }
 
-void copyImages(const CourseSource& course, const std::filesystem::path& appDir) {
-    for (const auto& [name, p] : course.pictures()) {
+void copyImages(const CourseSource& source, const std::filesystem::path& appDir) {
+    for (const auto& [name, p] : source.pictures()) {
         if (p.image.empty()) continue;
         const std::filesystem::path to = appDir / imagePath(p);
         std::filesystem::create_directories(to.parent_path());
-        std::filesystem::copy_file(course.root() / p.image, to, std::filesystem::copy_options::update_existing);
+        std::filesystem::copy_file(source.root() / p.image, to, std::filesystem::copy_options::update_existing);
     }
 }
 
@@ -57,18 +57,18 @@ double itemWidth(const Item& item, double size, double pictureSize) {
     return w;
 }
 
-void item(Symbol& s, const CourseSource& course, const Item& it, const Box& box, double size,
+void item(Symbol& s, const CourseSource& source, const Item& it, const Box& box, double size,
           const std::string& align) {
     const double cy = box.y + box.h / 2;
     const double side = std::min(box.h, box.w);
     if (it.text.empty()) {
         const double cx = align == "left" ? box.x + side / 2 : box.x + box.w / 2;
-        picture(s, course, it.picture, it.picture, cx, cy, side);
+        picture(s, source, it.picture, it.picture, cx, cy, side);
         return;
     }
     double textLeft = box.x, textWidthLeft = box.w;
     if (!it.picture.empty()) {
-        picture(s, course, it.picture, it.picture, box.x + side / 2, cy, side);
+        picture(s, source, it.picture, it.picture, box.x + side / 2, cy, side);
         textLeft += side + 12;
         textWidthLeft -= side + 12;
     }
@@ -78,20 +78,20 @@ void item(Symbol& s, const CourseSource& course, const Item& it, const Box& box,
                a == "left" ? textWidthLeft : box.w, {.size = fitted, .bold = true, .align = a});
 }
 
-void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& course, const Word& word,
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked) {
     Symbol& s = m.symbol(symbol);
     art::buttonFace(s, look);
     const double w = look.width, h = look.height, pad = 8;
     if (stacked) {
         const double side = h * 0.52;
-        picture(s, course, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
+        picture(s, source, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
         const double size = fittedSize(word.word, w - 2 * pad, look.labelSize, 18);
         art::label(s, word.word, 0, h / 2 - pad - size * 0.6, w - 2 * pad, {.size = size, .bold = true});
         return;
     }
     const double side = h - 2 * pad;
-    picture(s, course, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
+    picture(s, source, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
     const double room = w - 3 * pad - side;
     const double size = fittedSize(word.word, room, look.labelSize, 18);
     art::label(s, word.word, -w / 2 + 2 * pad + side + room / 2, 0, room, {.size = size, .bold = true});

@@ -22,27 +22,27 @@ double fittedSize(std::string_view text, double width, double largest, double sm
 
 // The picture `name` in a size × size box centred on (cx, cy); where the picture font lacks it,
 // `word` shows in a frame instead.
-Json& picture(Symbol& s, const CourseSource& course, std::string_view name, const std::string& word, double cx,
+Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,
               double cy, double size);
 
 // Where a publisher's image lands in the application folder.
 std::string imagePath(const Picture& picture);
 // Copies the publisher's own images into the application folder, where the modules find them.
-void copyImages(const CourseSource& course, const std::filesystem::path& appDir);
+void copyImages(const CourseSource& source, const std::filesystem::path& appDir);
 
 struct Box {
     double x, y, w, h;
 };
 // An item drawn inside `box`: a picture alone fills its height, a text alone is centred, a
 // picture and a text stand side by side. Text at `size` at most; `align` "left" or "center".
-void item(Symbol& s, const CourseSource& course, const Item& item, const Box& box, double size,
+void item(Symbol& s, const CourseSource& source, const Item& item, const Box& box, double size,
           const std::string& align = "center");
 // The width an item needs at `size`, its picture drawn `pictureSize` tall.
 double itemWidth(const Item& item, double size, double pictureSize);
 
 // A button centred on its origin with the word's picture and the word: the picture above the
 // word when `stacked`, else to its left. The label is the word alone, as its recording says it.
-void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& course, const Word& word,
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked);
 
 // A word-sound button centred on its origin, `height` tall: a speaker and the text it plays.

@@ -57,8 +57,8 @@ void readButton(ModuleFile& m) {
 
 // Word-sound buttons in a grid over the upper part of the panel, each with the word's picture; the
 // more words, the smaller.
-void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, const CourseSource& course) {
-    const Poster& poster = course.unit(row.unit).poster;
+void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, const CourseSource& source) {
+    const Poster& poster = source.unit(row.unit).poster;
     const unsigned cols = row.words <= 9 ? 3 : row.words <= 12 ? 4 : row.words <= 15 ? 5 : 6;
     const unsigned rows = (row.words + cols - 1) / cols;
     const double left = 60, top = 206, areaW = 904, areaH = 280;
@@ -70,7 +70,7 @@ void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, co
     for (unsigned n = 0; n < row.words; ++n) {
         const std::string word = wordOfFile(row, poster, listening::wordFileOf(row, n));
         const std::string symbol = "Word" + std::to_string(n);
-        pageart::pictureButton(m, symbol, course, course.word(row.unit, word), look, false);
+        pageart::pictureButton(m, symbol, source, source.word(row.unit, word), look, false);
         page.instance(symbol, indexed(listening::kWordPrefix, n), left + cellW * (n % cols + 0.5),
                       top + cellH * (n / cols + 0.5));
     }
@@ -98,23 +98,23 @@ void placeNumbers(ModuleFile& m, Symbol& page, const listening::PosterRow& row) 
 
 }  // namespace
 
-void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& course, Recordings& recordings) {
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& source, Recordings& recordings) {
     const listening::PosterRow* row = listening::posterRow(unit);
     if (!row) throw std::logic_error("no poster page for unit " + std::to_string(unit));
-    const Poster& poster = course.unit(unit).poster;
+    const Poster& poster = source.unit(unit).poster;
 
-    ModuleFile m{::course::unitSectionPath(unit, "poster")};
+    ModuleFile m{course::unitSectionPath(unit, "poster")};
     Symbol& root = m.symbol("PosterRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
     art::label(root, unitLine(unit), 430, 130, 720,
                {.size = pageart::fittedSize(unitLine(unit), 720, 34), .bold = true});
-    art::label(root, course.instructions().poster, 430, 172, 720, {.size = 26, .color = kBerry});
+    art::label(root, source.instructions().poster, 430, 172, 720, {.size = 26, .color = kBerry});
     root.shape({art::line({{60, 496}, {964, 496}}, 2, kSky)});
     root.instance("Poster", std::string(listening::kPosterPageName), 0, 0);
 
     // The page itself holds no background: only its controls.
     Symbol& page = m.symbol("Poster", std::string(row->className));
-    placeWords(m, page, *row, course);
+    placeWords(m, page, *row, source);
     placeNumbers(m, page, *row);
     readButton(m);
     Json& read = page.instance("ReadButton", indexed(listening::kReadPrefix, 0), 910, 150);
@@ -126,8 +126,8 @@ void writePoster(const std::filesystem::path& appDir, int unit, const CourseSour
 
     recordings.add(m, std::string(listening::kOpeningSound),
                    "Unit " + std::to_string(unit) + ". " +
-                       std::string(::course::kUnitTitles[static_cast<std::size_t>(unit - 1)]) + ". " +
-                       course.instructions().poster);
+                       std::string(course::kUnitTitles[static_cast<std::size_t>(unit - 1)]) + ". " +
+                       source.instructions().poster);
     recordings.add(m, std::string(listening::kReadingSound), poster.reading);
     for (unsigned n = 0; n < row->words; ++n) {
         const unsigned file = listening::wordFileOf(*row, n);

@@ -22,7 +22,7 @@ constexpr art::ButtonLook kWordLook{.width = 190, .height = 120, .labelSize = 30
 constexpr double kColumnStep = 230, kRowStep = 156, kSingleRowY = 440, kFirstRowY = 370;
 
 // Up to four buttons in one row; more in two rows, the top one taking the odd button.
-void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, const CourseSource& course, int unit,
+void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, const CourseSource& source, int unit,
                       const std::vector<std::string>& words, std::uint32_t face) {
     const std::size_t count = words.size();
     const std::size_t top = count <= 4 ? count : (count + 1) / 2;
@@ -35,18 +35,18 @@ void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, co
         const std::string symbol = prefix + "Word" + std::to_string(n);
         art::ButtonLook look = kWordLook;
         look.face = face;
-        pageart::pictureButton(m, symbol, course, course.word(unit, words[n]), look, true);
+        pageart::pictureButton(m, symbol, source, source.word(unit, words[n]), look, true);
         page.instance(symbol, "word" + std::to_string(n), x, y);
     }
 }
 
 }  // namespace
 
-void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, const CourseSource& course,
+void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, const CourseSource& source,
                         Recordings& recordings) {
     for (int n = 1; n <= 2; ++n) {
         const listening::PracticeRow* row = listening::findPracticeRow(unit, n);
-        const std::vector<std::string>& words = course.unit(unit).practice.at(static_cast<std::size_t>(n - 1));
+        const std::vector<std::string>& words = source.unit(unit).practice.at(static_cast<std::size_t>(n - 1));
         if (!row || words.size() != static_cast<std::size_t>(row->buttons))
             throw std::logic_error("practice page " + std::to_string(n) + " of unit " + std::to_string(unit) +
                                    " has no row or a word list of another length");
@@ -55,8 +55,8 @@ void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, const Course
         Symbol& page = m.symbol(name, std::string(row->className));
         art::label(page, "Practice \u2014 page " + std::to_string(n) + " of 2", kCentre, 150, 900, kTitle);
         art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-        art::label(page, course.instructions().practice, kCentre, 250, 900, {.size = 28, .color = kBerry});
-        placeWordButtons(m, page, name, course, unit, words, n == 1 ? kSky : kSun);
+        art::label(page, source.instructions().practice, kCentre, 250, 900, {.size = 28, .color = kBerry});
+        placeWordButtons(m, page, name, source, unit, words, n == 1 ? kSky : kSun);
 
         const std::vector<std::string> sounds = listening::practiceSounds(*row);
         for (std::size_t k = 0; k < sounds.size(); ++k) recordings.add(m, sounds[k], words[k]);

@@ -30,7 +30,7 @@ namespace {
 
 // A titled page for a module with no page of its own yet, so its navigator still shows something.
 void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex) {
-    const std::string kind = art::capitalised(::course::kSections[static_cast<std::size_t>(sectionIndex)]);
+    const std::string kind = art::capitalised(course::kSections[static_cast<std::size_t>(sectionIndex)]);
     navigator.instance("Page1", "Page1", 0, 0)["frames"] = {1, 1};
     Symbol& page = m.symbol("Page1");
     art::label(page, kind, kCentre, 150, 900, kTitle);
@@ -41,24 +41,24 @@ void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectio
 // The exercise pages of the plan, each on its own navigator frame, with the artwork every kind
 // present shares written once.
 void writeExercisePages(ModuleFile& m, Symbol& navigator, std::span<const exercises::PlannedPage> pages,
-                        const CourseSource& course, Recordings& recordings) {
+                        const CourseSource& source, Recordings& recordings) {
     exercise::writeLibrary(m);
     std::set<std::size_t> kindsWritten;
     for (const exercises::PlannedPage& page : pages)
         std::visit(
             [&](const auto* row) {
-                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row, course);
-                writeExercisePage(m, navigator, page.frame, *row, course, recordings);
+                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row, source);
+                writeExercisePage(m, navigator, page.frame, *row, source, recordings);
             },
             page.row);
 }
 
 // A section the navigator turns: an empty root, and the library symbol "Main" the root's code
 // creates, with a page clip standing on each frame alone.
-void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSource& course, Recordings& recordings,
+void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings,
                            int unit, int sectionIndex) {
-    const std::string_view section = ::course::kSections[static_cast<std::size_t>(sectionIndex)];
-    ModuleFile m{::course::unitSectionPath(unit, section)};
+    const std::string_view section = course::kSections[static_cast<std::size_t>(sectionIndex)];
+    ModuleFile m{course::unitSectionPath(unit, section)};
     m.symbol("SectionRoot", "ModuleRoot");
     const std::span<const exercises::PlannedPage> planned = exercises::pagesOf(unit, section);
     // The practice navigator turns its two pages.
@@ -68,18 +68,18 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
     // The page area: the exercise popups' backdrops cover it and nothing of the host around it.
     art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH)["name"] = exercises::kPageArea;
     if (section == "practice")
-        writePracticePages(m, navigator, unit, course, recordings);
+        writePracticePages(m, navigator, unit, source, recordings);
     else if (planned.empty())
         writePlaceholderPage(m, navigator, unit, sectionIndex);
     else
-        writeExercisePages(m, navigator, planned, course, recordings);
+        writeExercisePages(m, navigator, planned, source, recordings);
     addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");
     m.write(appDir);
 
     // The navigators speak the instructions the pages they open show.
-    const Instructions& say = course.instructions();
+    const Instructions& say = source.instructions();
     if (section == "practice") {
         recordings.add(m, shell::Navigator::kPracticeOpen, say.practice);
         recordings.add(m, shell::Navigator::kPracticeNext, say.practiceNext);
@@ -92,11 +92,11 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
 
 // A page of the book per letter, A to Z: the letter on the left, its words with their pictures on
 // the right.
-void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& course) {
-    ModuleFile m{std::string(::course::kDictionaryBook)};
+void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& source) {
+    ModuleFile m{std::string(course::kDictionaryBook)};
     m.symbol("BookRoot").instance("Book", "container_mc_1", 0, 0);
 
-    const std::vector<DictionaryLetter>& letters = course.dictionary();
+    const std::vector<DictionaryLetter>& letters = source.dictionary();
     const int pages = static_cast<int>(letters.size());
     Symbol& bookSymbol = m.symbol("Book", "container_mc_1", pages);
     // The cover, two facing pages and the spine between them.
@@ -117,7 +117,7 @@ void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource
         for (std::size_t i = 0; i < letter.entries.size(); ++i) {
             const double y = 200 + 178 * static_cast<double>(i);
             const DictionaryEntry& entry = letter.entries[i];
-            pageart::picture(page, course, entry.picture, entry.word, 604, y, 130);
+            pageart::picture(page, source, entry.picture, entry.word, 604, y, 130);
             art::label(page, entry.word, 828, y, 264,
                        {.size = pageart::fittedSize(entry.word, 264, 48), .bold = true, .align = "left"});
         }
@@ -130,17 +130,17 @@ void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource
 
 }  // namespace
 
-void writeSections(const std::filesystem::path& appDir, const CourseSource& course, Recordings& recordings) {
-    pageart::copyImages(course, appDir);
-    for (int unit = 1; unit <= ::course::kUnits; ++unit)
-        for (std::size_t i = 0; i < ::course::kSections.size(); ++i) {
-            if (::course::kSections[i] == "poster")
-                writePoster(appDir, unit, course, recordings);
+void writeSections(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings) {
+    pageart::copyImages(source, appDir);
+    for (int unit = 1; unit <= course::kUnits; ++unit)
+        for (std::size_t i = 0; i < course::kSections.size(); ++i) {
+            if (course::kSections[i] == "poster")
+                writePoster(appDir, unit, source, recordings);
             else
-                writeNavigatedSection(appDir, course, recordings, unit, static_cast<int>(i));
+                writeNavigatedSection(appDir, source, recordings, unit, static_cast<int>(i));
         }
-    for (int story = 1; story <= ::course::kStories; ++story) writeStory(appDir, story, course, recordings);
-    writeDictionaryBook(appDir, course);
+    for (int story = 1; story <= course::kStories; ++story) writeStory(appDir, story, source, recordings);
+    writeDictionaryBook(appDir, source);
 }
 
 }  // namespace content

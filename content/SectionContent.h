@@ -9,6 +9,6 @@
 
 namespace content {
 
-void writeSections(const std::filesystem::path& appDir, const CourseSource& course, Recordings& recordings);
+void writeSections(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings);
 
 }  // namespace content

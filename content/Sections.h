@@ -35,15 +35,15 @@ std::string unitLine(int unit);
 namespace content {
 
 // The listening modules and pages, each written by its own file.
-void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& course, Recordings& recordings);
-void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& course, Recordings& recordings);
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& source, Recordings& recordings);
+void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& source, Recordings& recordings);
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
-void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& course,
+void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& source,
                         Recordings& recordings);
 
 // Each kind of exercise page has two writers: the symbols its pages in one module share
 // (written once per module), and one page standing on its navigator frame alone, drawn from the
-// course content source.
+// page's row and its content in the course source.
 void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
                        const CourseSource& source, Recordings& recordings);

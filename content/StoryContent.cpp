@@ -12,20 +12,20 @@ using namespace section;
 namespace {
 
 constexpr int kPages = 8;
-const std::array<const char*, ::course::kStories> kNumbers{"one", "two", "three", "four", "five"};
+const std::array<const char*, course::kStories> kNumbers{"one", "two", "three", "four", "five"};
 
 constexpr double kControlsY = 657;  // the middle of the seek bar the reader draws
 
 // The page's picture: a sky and hills, the sky's pictures high up, and the others standing on the
 // grass from left to right, as the narration tells.
-void scene(Symbol& s, const CourseSource& course, const StoryPage& page) {
+void scene(Symbol& s, const CourseSource& source, const StoryPage& page) {
     constexpr double x = 112, y = 172, w = 800, h = 304;
     art::sceneBackdrop(s, x, y, w, h);
     const auto row = [&](const std::vector<std::string>& pictures, double cy, double largest) {
         const double n = static_cast<double>(pictures.size());
         const double size = std::min(largest, w / (n + 1) * 0.9);
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            pageart::picture(s, course, pictures[i], pictures[i], x + w * (static_cast<double>(i) + 1) / (n + 1), cy,
+            pageart::picture(s, source, pictures[i], pictures[i], x + w * (static_cast<double>(i) + 1) / (n + 1), cy,
                              size);
     };
     row(page.sky, y + h * 0.22, h * 0.3);
@@ -43,11 +43,11 @@ Symbol& playerButton(ModuleFile& m, const std::string& symbol, std::vector<Json>
 
 }  // namespace
 
-void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& course, Recordings& recordings) {
-    const Story& data = course.stories().at(static_cast<std::size_t>(story - 1));
+void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& source, Recordings& recordings) {
+    const Story& data = source.stories().at(static_cast<std::size_t>(story - 1));
     const std::string n = std::to_string(story);
     const std::string sounds = "sounds/story" + n + "/";
-    ModuleFile m{::course::storyPath(story)};
+    ModuleFile m{course::storyPath(story)};
 
     Symbol& root = m.symbol("StoryRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
@@ -55,7 +55,7 @@ void writeStory(const std::filesystem::path& appDir, int story, const CourseSour
     root.instance("StoryReader", "container_mc_1", 0, 0);
     recordings.add(m, sounds + "add.mp3",
                    std::string("Story ") + kNumbers[static_cast<std::size_t>(story - 1)] + ". " + data.title + ". " +
-                       course.instructions().story);
+                       source.instructions().story);
 
     Symbol& reader = m.symbol("StoryReader", "container_mc_1", kPages);
     // A groove under the seek bar that the reader draws, so that its white handle shows in full.
@@ -66,7 +66,7 @@ void writeStory(const std::filesystem::path& appDir, int story, const CourseSour
         reader.instance(name, name, 0, 0)["frames"] = {k, k};
         Symbol& art = m.symbol(name);
         art::label(art, "Page " + std::to_string(k) + " of " + std::to_string(kPages), 900, 136, 160, {.size = 24});
-        scene(art, course, page);
+        scene(art, source, page);
         art.text(page.text, 112, 494, 800, 132, {.size = 28})["text"]["multiline"] = true;
         recordings.add(m, sounds + "word" + std::to_string(k - 1) + ".mp3", page.text);
     }

@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     }
     try {
         const std::filesystem::path appDir = argv[1];
-        const content::CourseSource course = content::readCheckedCourse(argv[2]);
+        const content::CourseSource source = content::readCheckedCourse(argv[2]);
         content::Recordings recordings;
         content::writeShell(appDir);
-        content::writeSections(appDir, course, recordings);
+        content::writeSections(appDir, source, recordings);
         recordings.write(appDir);
     } catch (const std::exception& e) {
         std::cerr << "content_builder: " << e.what() << "\n";

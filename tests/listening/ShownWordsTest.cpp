@@ -53,7 +53,7 @@ private:
 TEST_P(ShownWords, PosterButtonsSayTheirWordsAndNumbers) {
     const int unit = GetParam();
     const listening::PosterRow& row = *listening::posterRow(unit);
-    h.load(::course::unitSectionPath(unit, "poster"));
+    h.load(course::unitSectionPath(unit, "poster"));
     const std::string page = "loader/" + std::string(listening::kPosterPageName) + "/";
     for (unsigned n = 0; n < row.words; ++n) {
         Clip& button = h.find(page + "word" + std::to_string(n));
@@ -67,7 +67,7 @@ TEST_P(ShownWords, PosterButtonsSayTheirWordsAndNumbers) {
 
 TEST_P(ShownWords, PracticeButtonsSayTheirWords) {
     const int unit = GetParam();
-    h.load(::course::unitSectionPath(unit, "practice"));
+    h.load(course::unitSectionPath(unit, "practice"));
     for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
         if (pageNumber == 2) h.click("loader/container_mc/next_mc");
         const listening::PracticeRow& row = *listening::findPracticeRow(unit, pageNumber);
@@ -81,7 +81,7 @@ TEST_P(ShownWords, PracticeButtonsSayTheirWords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryUnit, ShownWords, testing::Range(1, ::course::kUnits + 1),
+INSTANTIATE_TEST_SUITE_P(EveryUnit, ShownWords, testing::Range(1, course::kUnits + 1),
                          [](const auto& tested) { return "unit" + std::to_string(tested.param); });
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST(ModuleParser, RejectsMalformedAndHostileFiles) {
         {"picture empty word", module(R"({"picture":{"emoji":"\ud83d\udc31","word":"","width":1,"height":1}})")},
         {"picture no emoji", module(R"({"picture":{"word":"cat","width":1,"height":1}})")},
         {"picture no size", module(R"({"picture":{"emoji":"\ud83d\udc31","word":"cat"}})")},
-        {"picture and image", module(R"({"picture":{"emoji":"x","word":"cat","width":1,"height":1},"image":{"path":"a.png","width":1,"height":1}})")},
+        {"picture and image",
+         module(
+             R"({"picture":{"emoji":"x","word":"cat","width":1,"height":1},"image":{"path":"a.png","width":1,"height":1}})")},
         // Symbol graph.
         {"symbol contains itself", module(R"({"symbol":"Root"})")},
         {"cycle through two",
