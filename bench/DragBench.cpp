@@ -18,8 +18,7 @@ namespace {
 // A section module opened as a host opens it, its navigator turned to `frame`.
 class OpenPage {
 public:
-    OpenPage(int unit, const char* section, int frame)
-        : stage_(stage::Stage::create(COURSE_APP_DIR, audio_, system_)) {
+    OpenPage(int unit, const char* section, int frame) : stage_(stage::Stage::create(COURSE_APP_DIR, audio_, system_)) {
         app::registerCoursePages(stage_->classes());
         loader_ = stage_->makeLoader(*stage_);
         stage_->addChild(loader_);

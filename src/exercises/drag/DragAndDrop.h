@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "exercises/common/ExercisePage.h"
-#include "stage/ClipRef.h"
 #include "exercises/drag/DragCatalogue.h"
+#include "stage/ClipRef.h"
 
 namespace exercises {
 
