@@ -191,7 +191,7 @@ public:
     void sharedRecordings(const PageContent& p, int unit, std::string_view section, std::string_view folder,
                           int firstFile, int wired) {
         for (int n = 0; n < wired && n < static_cast<int>(p.words.size()); ++n) {
-            const std::string file = ::course::unitSectionPath(unit, section) + "/sounds/" + std::string(folder) +
+            const std::string file = course::unitSectionPath(unit, section) + "/sounds/" + std::string(folder) +
                                      "/word" + std::to_string(firstFile + n) + ".mp3";
             const std::string& word = p.words[static_cast<std::size_t>(n)];
             const auto [it, fresh] = recordings_.try_emplace(file, word, p.where());
@@ -387,7 +387,7 @@ private:
 void checkCourse(const CourseSource& source, Problems& problems) {
     Checker check(source, problems);
     check.pictures();
-    for (int u = 1; u <= ::course::kUnits; ++u) {
+    for (int u = 1; u <= course::kUnits; ++u) {
         const UnitContent& unit = source.unit(u);
         check.vocabulary(unit);
         check.poster(unit);
