@@ -54,8 +54,7 @@ std::size_t partnerRow(std::size_t n, std::size_t count) {
 // One width for a column of cards: enough for the widest item at the page's text size.
 double columnWidth(const std::vector<const Item*>& items, double height) {
     double w = height * 1.2;
-    for (const Item* item : items)
-        w = std::max(w, pageart::itemWidth(*item, kTextSize, height - 8) + 2 * kCardPad);
+    for (const Item* item : items) w = std::max(w, pageart::itemWidth(*item, kTextSize, height - 8) + 2 * kCardPad);
     return std::min(w, kWidestCard);
 }
 
