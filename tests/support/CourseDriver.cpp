@@ -26,6 +26,10 @@ CourseDriver::CourseDriver(const std::filesystem::path& appDir) : h(appDir) {
     app::registerCoursePages(h.stage().classes());
 }
 
+CourseDriver::CourseDriver(const std::filesystem::path& appDir, stage::AudioDevice& device) : h(appDir, device) {
+    app::registerCoursePages(h.stage().classes());
+}
+
 void CourseDriver::open() {
     root_ = h.openMain(std::string(course::kMainModule));
     if (!root_) throw std::runtime_error("the main module did not open");

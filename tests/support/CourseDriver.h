@@ -36,6 +36,7 @@ struct Census {
 class CourseDriver {
 public:
     explicit CourseDriver(const std::filesystem::path& appDir = courseAppDir());
+    CourseDriver(const std::filesystem::path& appDir, stage::AudioDevice& device);
 
     // Opens the main movie; the preloader loads the intro from the next tick on. Throws when the
     // main module does not open.
