@@ -1,6 +1,8 @@
 #include "shell/MainIntro.h"
 
 #include "course/ModuleTree.h"
+#include "shell/LoadFailurePanel.h"
+#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -61,12 +63,30 @@ void MainIntro::countact_() {
 }
 
 void MainIntro::onSkipClicked(stage::Event&) {
-    if (loader) listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+    if (loader) {
+        listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+        listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& e) { loadFailed(e); });
+    }
     clip().gotoAndStop(2);
 }
 
 void MainIntro::mediaLoaded(stage::Event&) {
-    if (loader && loader->content()) handOver(loader->content()->child("mainMenu_mc"));
+    stage::Clip* root = loader ? loader->content() : nullptr;
+    if (root && !handOver(root->child("mainMenu_mc"))) {
+        const stage::LoadFailure failure = missingScreen(*root, "mainMenu_mc");
+        stage::reportProblem(failure.describe());
+        showFailure(failure);
+    }
+}
+
+void MainIntro::loadFailed(stage::Event& e) {
+    if (e.failure) showFailure(*e.failure);
+}
+
+void MainIntro::showFailure(const stage::LoadFailure& failure) {
+    if (!loader) return;
+    showLoadFailure(clip(), *loader, failure, stageArea(*loader),
+                    PanelButton{"Exit", [this] { stage().system().quit(); }});
 }
 
 void MainIntro::gotoWeb(stage::Event&) {

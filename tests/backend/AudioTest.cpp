@@ -26,6 +26,8 @@
 #include "stage/AppFile.h"
 #include "support/Harness.h"
 #include "support/Mp3Info.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -43,13 +45,6 @@ double toneMs() { return support::mp3LengthMs(tonePath()).value_or(0); }
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string tones(int n) {
-    const std::string tone = readFile(tonePath());
-    std::string out;
-    for (int i = 0; i < n; ++i) out += tone;
-    return out;
 }
 
 // A file opened as the stage opens recordings.
@@ -160,7 +155,7 @@ TEST(DecoderTest, TruncatedFileDecodesWhatItHas) {
 // A start inside the stream gives the frames the whole decode has there.
 TEST(DecoderTest, StartsInsideTheStreamWhereTheWholeDecodeIs) {
     support::TempAppDir dir;
-    dir.write("long.mp3", tones(4));
+    dir.write("long.mp3", support::toneCopies(4));
     const WholeDecode whole(dir.path() / "long.mp3", 44100, 2);
     // 2.5 s: an even output frame, so the tone's 22050 Hz samples line up with the output's.
     for (std::size_t start : {std::size_t{110250}, std::size_t{50}}) {
@@ -204,36 +199,12 @@ struct BadFile {
     std::function<std::string()> bytes;
 };
 
-std::string noise(std::size_t n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string out(n, '\0');
-    for (char& c : out) c = static_cast<char>(random() & 0xff);
-    return out;
-}
-
-// A WAV file: RIFF header, then 16-bit samples of a loud square wave.
-std::string wav() {
-    std::string pcm;
-    for (int i = 0; i < 44100; ++i) {
-        const std::int16_t v = (i / 50) % 2 ? 32000 : -32000;
-        pcm += static_cast<char>(v & 0xff);
-        pcm += static_cast<char>((v >> 8) & 0xff);
-    }
-    auto le32 = [](std::uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
-    };
-    return "RIFF" + le32(static_cast<std::uint32_t>(36 + pcm.size())) + "WAVEfmt " + le32(16) +
-           std::string("\x01\x00\x01\x00", 4) + le32(44100) + le32(88200) + std::string("\x02\x00\x10\x00", 4) +
-           "data" + le32(static_cast<std::uint32_t>(pcm.size())) + pcm;
-}
-
 // A tone with `count` stretches of its frames overwritten by noise.
 std::string damagedTone(int count) {
-    std::string bytes = tones(4);
+    std::string bytes = support::toneCopies(4);
     for (int i = 0; i < count; ++i) {
         const std::size_t at = bytes.size() / 2 + static_cast<std::size_t>(i) * 700;
-        bytes.replace(at, 300, noise(300, static_cast<unsigned>(i)));
+        bytes.replace(at, 300, support::noiseBytes(300, static_cast<unsigned>(i)));
     }
     return bytes;
 }
@@ -272,9 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Files, DecoderBadFileTest,
                                                      for (int i = 0; i < 200; ++i) text += "The cat sat on the mat. ";
                                                      return text;
                                                  }},
-                                         BadFile{"RandomBytes", [] { return noise(32 * 1024, 7); }},
-                                         BadFile{"Wav", wav},
-                                         BadFile{"WavBeforeATone", [] { return wav() + tones(1); }}),
+                                         BadFile{"RandomBytes", [] { return support::noiseBytes(32 * 1024, 7); }},
+                                         BadFile{"Wav", support::wavBytes},
+                                         BadFile{"WavBeforeATone",
+                                                 [] { return support::wavBytes() + support::toneCopies(1); }}),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 // A few damaged stretches are skipped: the stream goes on after each.
@@ -312,7 +284,7 @@ TEST(DecoderTest, ManyDamagedStretchesMakeTheFileBad) {
 // the sanitizers).
 TEST(DecoderTest, DestroyedWhileDecoding) {
     support::TempAppDir dir;
-    dir.write("long.mp3", tones(60));
+    dir.write("long.mp3", support::toneCopies(60));
     const auto file = sharedFile(dir.path() / "long.mp3");
     for (int i = 0; i < 5; ++i) {
         auto d = std::make_unique<Mp3Decoder>(file, 0, 48000, 2);
@@ -331,7 +303,7 @@ TEST(DecoderTest, DestroyedWhileDecoding) {
 // decoder's buffer, however long the file.
 TEST(DecoderTest, DecodesOnlyABoundedStretchAhead) {
     support::TempAppDir dir;
-    dir.write("long.mp3", tones(60));
+    dir.write("long.mp3", support::toneCopies(60));
     Mp3Decoder d(sharedFile(dir.path() / "long.mp3"), 0, 44100, 2);
     const std::size_t room = static_cast<std::size_t>(Mp3Decoder::kLookAheadSeconds * 44100);
     EXPECT_EQ(d.bufferBytes(), room * 2 * sizeof(float));
@@ -440,9 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Noise decoded from a damaged but well-framed file is limited by the mixer, whatever its peaks.
 TEST(MixerTest, DecodedNoiseStaysWithinFullScale) {
     support::TempAppDir dir;
-    std::string bytes = tones(2);
+    std::string bytes = support::toneCopies(2);
     // Keep every frame header, fill the rest with noise: frames that decode to anything.
-    const std::string junk = noise(bytes.size(), 11);
+    const std::string junk = support::noiseBytes(bytes.size(), 11);
     for (std::size_t at = 0; at + 4 <= bytes.size();) {
         const auto h = backend::parseMp3Header(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
         if (!h) break;
@@ -633,7 +605,7 @@ TEST(MixerTest, ForgettingEndedVoicesKeepsThosePlaying) {
 // out, is the whole file.
 TEST(MixerTest, PlaysAFileWhileItDecodes) {
     support::TempAppDir dir;
-    dir.write("long.mp3", tones(10));
+    dir.write("long.mp3", support::toneCopies(10));
     const WholeDecode whole(dir.path() / "long.mp3", kRate, kChannels);
 
     Mixer mixer(kRate, kChannels);
@@ -656,26 +628,7 @@ TEST(MixerTest, PlaysAFileWhileItDecodes) {
 
 // --- SDL output ---
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using support::ScopedEnv;
 
 TEST(SdlAudioDeviceTest, PlaysThroughTheDummyDriver) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");

@@ -120,6 +120,16 @@ void copyCourse(const TempAppDir& app) {
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
+void copyCourseModules(const std::filesystem::path& to) {
+    const auto from = courseAppDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const auto target = to / std::filesystem::relative(entry.path(), from);
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(entry.path(), target);
+    }
+}
+
 std::string textAt(const stage::Clip& in, std::string_view path) {
     const stage::Clip* c = in.find(path);
     return c && c->text() ? c->text()->text() : "<no text field at " + std::string(path) + ">";
