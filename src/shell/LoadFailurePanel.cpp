@@ -4,6 +4,7 @@
 
 #include "course/ModuleTree.h"
 #include "stage/Module.h"
+#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -104,10 +105,14 @@ void showLoadFailure(stage::Clip& owner, stage::Clip& into, const stage::LoadFai
     into.addChild(panel);
 }
 
-stage::LoadFailure missingScreen(const stage::Clip& loaderContent, std::string_view clipName) {
-    const std::string module = loaderContent.module() ? loaderContent.module()->path() : std::string();
-    return {module, module + ".json", stage::LoadFailure::Kind::Damaged,
-            "it holds no " + std::string(clipName) + " with the code of its screen"};
+stage::LoadFailure refuseContent(stage::Loader& loader, std::string_view clipName) {
+    const stage::Clip* content = loader.content();
+    const std::string module = content && content->module() ? content->module()->path() : std::string();
+    loader.unloadAndStop();
+    stage::LoadFailure failure{module, module + ".json", stage::LoadFailure::Kind::Damaged,
+                               "it holds no " + std::string(clipName) + " with the code of its screen"};
+    stage::reportProblem(failure.describe());
+    return failure;
 }
 
 }  // namespace shell

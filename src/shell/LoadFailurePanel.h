@@ -10,6 +10,7 @@
 
 #include "stage/Clip.h"
 #include "stage/LoadFailure.h"
+#include "stage/Loader.h"
 
 namespace shell {
 
@@ -27,7 +28,8 @@ std::string partOfCourse(std::string_view modulePath);
 void showLoadFailure(stage::Clip& owner, stage::Clip& into, const stage::LoadFailure& failure, const stage::Rect& area,
                      std::optional<PanelButton> button);
 
-// The failure of a module that loaded but does not hold the screen its level hands over to.
-stage::LoadFailure missingScreen(const stage::Clip& loaderContent, std::string_view clipName);
+// A module that loaded but does not hold the screen its level hands over to: the loader unloads
+// it, and the failure is written on standard error as a loader's failure is, and returned.
+stage::LoadFailure refuseContent(stage::Loader& loader, std::string_view clipName);
 
 }  // namespace shell

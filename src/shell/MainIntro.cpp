@@ -2,7 +2,6 @@
 
 #include "course/ModuleTree.h"
 #include "shell/LoadFailurePanel.h"
-#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -72,11 +71,7 @@ void MainIntro::onSkipClicked(stage::Event&) {
 
 void MainIntro::mediaLoaded(stage::Event&) {
     stage::Clip* root = loader ? loader->content() : nullptr;
-    if (root && !handOver(root->child("mainMenu_mc"))) {
-        const stage::LoadFailure failure = missingScreen(*root, "mainMenu_mc");
-        stage::reportProblem(failure.describe());
-        showFailure(failure);
-    }
+    if (root && !handOver(root->child("mainMenu_mc"))) showFailure(refuseContent(*loader, "mainMenu_mc"));
 }
 
 void MainIntro::loadFailed(stage::Event& e) {

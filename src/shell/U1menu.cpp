@@ -4,7 +4,6 @@
 #include "shell/Host.h"
 #include "shell/LoadFailurePanel.h"
 #include "stage/InstanceName.h"
-#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -85,9 +84,7 @@ void U1menu::mediaLoaded(stage::Event&) {
         bar->init();
         return;
     }
-    const stage::LoadFailure failure = missingScreen(*loader->content(), "mainTab_mc");
-    stage::reportProblem(failure.describe());
-    showFailure(failure);
+    showFailure(refuseContent(*loader, "mainTab_mc"));
 }
 
 void U1menu::loadFailed(stage::Event& ev) {

@@ -6,7 +6,6 @@
 #include "course/ModuleTree.h"
 #include "shell/Level.h"
 #include "shell/LoadFailurePanel.h"
-#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -56,11 +55,7 @@ void mainScene_1::showLoader() {
 void mainScene_1::mediaLoaded(stage::Event&) {
     showLoader();
     stage::Clip* root = loader->content();
-    if (root && !handOver(root->child("mainIntro_mc"))) {
-        const stage::LoadFailure failure = missingScreen(*root, "mainIntro_mc");
-        stage::reportProblem(failure.describe());
-        showFailure(failure);
-    }
+    if (root && !handOver(root->child("mainIntro_mc"))) showFailure(refuseContent(*loader, "mainIntro_mc"));
 }
 
 void mainScene_1::loadFailed(stage::Event& e) {

@@ -174,7 +174,7 @@ TEST_P(BadModuleFile, NamesTheFileAndLeavesAWayBack) {
     const std::string panel = part.loader + "/loadFailure";
     const bool shown = c.tickUntil([&] { return c.tryAt(panel) != nullptr; });
     const std::string err = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(shown) << "no message at " << panel;
+    ASSERT_TRUE(shown) << "no message at " << panel << "; standard error: " << err;
 
     // Nothing of the spoilt module shows: the loader has no content, only the message.
     const auto* loader = dynamic_cast<const stage::Loader*>(c.tryAt(part.loader));
@@ -195,10 +195,31 @@ TEST_P(BadModuleFile, NamesTheFileAndLeavesAWayBack) {
     part.wayBack(c);
 }
 
+std::string caseName(const testing::TestParamInfo<std::tuple<Part, Spoil>>& p) {
+    return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Course, BadModuleFile, testing::Combine(testing::ValuesIn(kParts), testing::ValuesIn(kSpoils)),
-                         [](const testing::TestParamInfo<std::tuple<Part, Spoil>>& p) {
-                             return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
-                         });
+                         caseName);
+
+// A module that loads but lacks the screen its level hands over to: the intro, the menu and the
+// hosts are found by instance name.
+const Spoil kScreenRenamed{"ScreenRenamed",
+                           [](const fs::path& f, const fs::path&) {
+                               std::ifstream in(f);
+                               nlohmann::json module = nlohmann::json::parse(in);
+                               for (auto& [name, symbol] : module["symbols"].items())
+                                   for (auto& child : symbol["children"])
+                                       if (child.value("name", "").ends_with("_mc"))
+                                           child["name"] = child["name"].get<std::string>() + "Renamed";
+                               writeFile(f, module.dump());
+                           },
+                           "is damaged: it holds no main"};
+
+INSTANTIATE_TEST_SUITE_P(Levels, BadModuleFile,
+                         testing::Combine(testing::ValuesIn(std::begin(kParts), std::begin(kParts) + 4),
+                                          testing::Values(kScreenRenamed)),
+                         caseName);
 
 // The program's first module is opened at once: its failure names the file and the place.
 TEST(BadMainModule, NamesTheFileAndTheLine) {
