@@ -15,7 +15,10 @@
 #include <string>
 #include <thread>
 
+#include "backend/Mp3Decoder.h"
+#include "backend/Mp3File.h"
 #include "backend/SdlAudioDevice.h"
+#include "stage/AppFile.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
 #include "stage/Stage.h"
@@ -56,7 +59,7 @@ public:
     stage::VoiceId lastVoice() const { return last_; }
 
     bool hasOutput() const override { return inner_.hasOutput(); }
-    std::shared_ptr<stage::AudioSource> open(const std::filesystem::path& file) override { return inner_.open(file); }
+    std::shared_ptr<stage::AudioSource> open(stage::AppFile file) override { return inner_.open(std::move(file)); }
     stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override {
         return last_ = inner_.play(source, startMs);
     }
@@ -170,16 +173,20 @@ BENCHMARK(pressToFirstSample)->UseManualTime()->Iterations(300)->Unit(benchmark:
 void decodeStart(benchmark::State& state) {
     AppDir app;
     backend::SdlAudioDevice device;
-    const auto file = app.path() / kSound;
     double sumMs = 0, maxMs = 0, firstMs = 0;
     std::uint64_t opened = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto source = std::dynamic_pointer_cast<backend::SampleSource>(device.open(file));
-        if (!source) {
-            state.SkipWithError("the device's sources give no frames");
+        auto file = stage::openAppFile(app.path(), kSound);
+        auto mp3 =
+            file.file ? std::dynamic_pointer_cast<backend::Mp3File>(device.open(std::move(*file.file))) : nullptr;
+        if (!mp3) {
+            state.SkipWithError("the recording did not open");
             break;
         }
+        // What a voice does at play(): a decoder of its own from the start.
+        auto source =
+            std::make_unique<backend::Mp3Decoder>(mp3->file(), 0, device.mixer().rate(), device.mixer().channels());
         while (source->available() == 0 && !source->complete()) {
             if (Clock::now() - start > kGiveUp) break;
         }

@@ -10,6 +10,8 @@ void registerCoursePages(stage::ClassRegistry& classes) {
     shell::registerShell(classes);
     listening::registerListening(classes);
     exercises::registerExercisePages(classes);
+    // Every course module's classes are bound here: one the program does not know is a damaged file.
+    classes.requireKnownClasses(true);
 }
 
 }  // namespace app

@@ -3,16 +3,75 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+
+#include "stage/AppFile.h"
+#include "stage/Module.h"
+#include "stage/Report.h"
 
 namespace backend {
 
 namespace {
 
+std::size_t bytesOf(cairo_surface_t* s) {
+    return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+                   static_cast<std::size_t>(cairo_image_surface_get_height(s))
+             : 0;
+}
+
+std::uint32_t bigEndian32(const unsigned char* b) {
+    return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+}
+
+// A PNG file read through the application folder's opening path.
+struct PngReader {
+    const stage::AppFile& file;
+    std::uint64_t offset = 0;
+
+    static cairo_status_t read(void* self, unsigned char* data, unsigned int length) {
+        auto& r = *static_cast<PngReader*>(self);
+        const auto got = r.file.readAt(data, length, r.offset);
+        if (!got || *got != length) return CAIRO_STATUS_READ_ERROR;
+        r.offset += length;
+        return CAIRO_STATUS_SUCCESS;
+    }
+};
+
+// Why the PNG's header refuses it; empty when its size is within the limits.
+std::string refusal(const stage::AppFile& file) {
+    // The signature, then the IHDR chunk: length, "IHDR", width, height.
+    unsigned char head[24];
+    const auto got = file.readAt(head, sizeof head, 0);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!got || *got != sizeof head || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return "is not a PNG picture";
+    const std::uint64_t w = bigEndian32(head + 16), h = bigEndian32(head + 20);
+    if (w > ImageCache::kMaxSide || h > ImageCache::kMaxSide || w * h > ImageCache::kMaxPixels)
+        return "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may have (" +
+               std::to_string(ImageCache::kMaxPixels) + " pixels, " + std::to_string(ImageCache::kMaxSide) +
+               " on a side)";
+    return {};
+}
+
 // Reads a PNG as a premultiplied ARGB32 surface whatever format cairo chose for it, so the pixel
-// code below handles one layout only.
-SurfacePtr readPng(const std::string& file) {
-    SurfacePtr loaded(cairo_image_surface_create_from_png(file.c_str()));
-    if (cairo_surface_status(loaded.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+// code below handles one layout only. Files the course does not open, pictures too large and
+// files that are no PNG are named on standard error; a missing file is not.
+SurfacePtr readPng(const std::filesystem::path& appDir, const std::string& relative) {
+    stage::AppFileResult opened = stage::openAppFile(appDir, relative);
+    if (!opened.file) {
+        if (opened.problem != stage::FileProblem::Missing) stage::reportProblem(relative + " " + opened.reason);
+        return nullptr;
+    }
+    if (const std::string why = refusal(*opened.file); !why.empty()) {
+        stage::reportProblem(relative + " " + why);
+        return nullptr;
+    }
+    PngReader reader{*opened.file};
+    SurfacePtr loaded(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
+    if (cairo_surface_status(loaded.get()) != CAIRO_STATUS_SUCCESS) {
+        stage::reportProblem(relative + " is not a readable PNG picture");
+        return nullptr;
+    }
     const int w = cairo_image_surface_get_width(loaded.get()), h = cairo_image_surface_get_height(loaded.get());
     if (w <= 0 || h <= 0) return nullptr;
     if (cairo_image_surface_get_format(loaded.get()) == CAIRO_FORMAT_ARGB32) return loaded;
@@ -62,23 +121,64 @@ SurfacePtr transformed(cairo_surface_t* src, const stage::ColorTransform& t) {
 
 }  // namespace
 
-cairo_surface_t* ImageCache::original(const std::string& file) {
-    auto it = images_.find(file);
-    if (it == images_.end()) it = images_.emplace(file, readPng(file)).first;
+cairo_surface_t* ImageCache::original(const std::filesystem::path& appDir, const std::string& relative,
+                                      const std::shared_ptr<stage::Module>& owner) {
+    const std::string key = (appDir / relative).string();
+    auto it = images_.find(key);
+    if (it == images_.end()) it = images_.emplace(key, Image{readPng(appDir, relative), {}, false}).first;
+    Image& image = it->second;
+    if (!owner) {
+        image.stageOwned = true;
+    } else if (std::none_of(image.owners.begin(), image.owners.end(),
+                            [&](const auto& w) { return w.lock() == owner; })) {
+        image.owners.push_back(owner);
+    }
+    return image.surface.get();
+}
+
+cairo_surface_t* ImageCache::get(const std::filesystem::path& appDir, const std::string& relative,
+                                 const stage::ColorTransform& color, const std::shared_ptr<stage::Module>& owner) {
+    cairo_surface_t* src = original(appDir, relative, owner);
+    if (!src || color.identity()) return src;
+    auto key = std::make_pair(
+        (appDir / relative).string(),
+        TransformKey{color.rMul, color.gMul, color.bMul, color.aMul, color.rOff, color.gOff, color.bOff, color.aOff});
+    auto it = variants_.find(key);
+    if (it == variants_.end()) {
+        if (variants_.size() >= kMaxVariants || variantBytes_ + bytesOf(src) > kMaxVariantBytes) {
+            variants_.clear();
+            variantBytes_ = 0;
+        }
+        it = variants_.emplace(std::move(key), transformed(src, color)).first;
+        variantBytes_ += bytesOf(it->second.get());
+    }
     return it->second.get();
 }
 
-cairo_surface_t* ImageCache::get(const std::string& file, const stage::ColorTransform& color) {
-    cairo_surface_t* src = original(file);
-    if (!src || color.identity()) return src;
-    auto key = std::make_pair(file, TransformKey{color.rMul, color.gMul, color.bMul, color.aMul, color.rOff, color.gOff,
-                                                 color.bOff, color.aOff});
-    auto it = variants_.find(key);
-    if (it == variants_.end()) {
-        if (variants_.size() >= kMaxVariants) variants_.clear();
-        it = variants_.emplace(std::move(key), transformed(src, color)).first;
+void ImageCache::dropUnloaded() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        Image& image = it->second;
+        std::erase_if(image.owners, [](const std::weak_ptr<stage::Module>& w) {
+            const auto module = w.lock();
+            return !module || !module->loaded();
+        });
+        if (image.stageOwned || !image.owners.empty()) {
+            ++it;
+            continue;
+        }
+        std::erase_if(variants_, [&](const auto& v) {
+            if (v.first.first != it->first) return false;
+            variantBytes_ -= bytesOf(v.second.get());
+            return true;
+        });
+        it = images_.erase(it);
     }
-    return it->second.get();
+}
+
+std::size_t ImageCache::bytes() const {
+    std::size_t total = variantBytes_;
+    for (const auto& [key, image] : images_) total += bytesOf(image.surface.get());
+    return total;
 }
 
 }  // namespace backend

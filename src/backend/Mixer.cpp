@@ -68,9 +68,7 @@ stage::VoiceId Mixer::play(std::shared_ptr<SampleSource> source, double startMs)
     Voice v;
     v.id = nextId_++;
     v.source = std::move(source);
-    // Bounded so that any start converts to a frame count; NaN starts at the beginning.
-    const double startFrame = std::round(std::clamp(startMs, 0.0, 1e12) * rate_ / 1000.0);
-    v.position = std::isfinite(startFrame) ? static_cast<std::size_t>(startFrame) : 0;
+    v.position = frameAt(startMs, rate_);
     v.playedAt = clock_;
     voices_.push_back(std::move(v));
     return voices_.back().id;
@@ -101,6 +99,12 @@ bool Mixer::finished(stage::VoiceId voice) const {
     return v && reachedEnd(*v);
 }
 
+std::size_t Mixer::frameAt(double ms, int rate) {
+    // Bounded so that any start converts to a frame count; NaN starts at the beginning.
+    const double frame = std::round(std::clamp(ms, 0.0, 1e12) * rate / 1000.0);
+    return std::isfinite(frame) ? static_cast<std::size_t>(frame) : 0;
+}
+
 std::optional<std::uint64_t> Mixer::startDelayFrames(stage::VoiceId voice) const {
     std::lock_guard lock(mutex_);
     const Voice* v = find(voice);
@@ -123,7 +127,9 @@ void Mixer::mix(float* out, std::size_t frames) {
         }
         clock_ += frames;
     }
-    for (std::size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // Full scale at most, whatever the sources hold: a sum of loud voices is clipped, and a sample
+    // that is not a number is silence.
+    for (std::size_t i = 0; i < samples; ++i) out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace backend

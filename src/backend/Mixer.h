@@ -21,9 +21,10 @@ public:
     // Every frame is published; available() no longer changes. Read it before available() to know
     // whether that count is final.
     virtual bool complete() const = 0;
-    // Frames published so far; a published frame never changes or moves.
+    // Frames published so far, counted from the start of the sound.
     virtual std::size_t available() const = 0;
-    // Adds frames [first, first + frames) to `out`; frames not published yet are left out.
+    // Adds frames [first, first + frames) to `out`; frames not published yet are left out. The mixer
+    // reads one source's frames once and in order, so a source may reuse the room of frames read.
     virtual void addTo(float* out, std::size_t first, std::size_t frames) const = 0;
 };
 
@@ -42,6 +43,8 @@ public:
     // Silences the voice from the next mix(); its position stays where it was.
     void stop(stage::VoiceId voice);
     void stopAll();
+    // The frame `ms` milliseconds into a sound at `rate`, as play() counts it.
+    static std::size_t frameAt(double ms, int rate);
     // Milliseconds into the source the voice has played, exact to the frame; 0 for an unknown voice.
     double positionMs(stage::VoiceId voice) const;
     // The voice has played the last frame of a completely decoded source.
@@ -50,8 +53,9 @@ public:
     // Lets a benchmark check that a voice starts within one device buffer.
     std::optional<std::uint64_t> startDelayFrames(stage::VoiceId voice) const;
 
-    // Writes `frames` interleaved frames: the sum of every voice, clamped to -1..1. A voice that
-    // has caught up with its source's decoding gets silence and waits there. Allocates nothing.
+    // Writes `frames` interleaved frames: the sum of every voice, clamped to -1..1 (a sample that is
+    // not a number gives 0). A voice that has caught up with its source's decoding gets silence and
+    // waits there. Allocates nothing.
     void mix(float* out, std::size_t frames);
 
 private:

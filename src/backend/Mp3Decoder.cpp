@@ -3,21 +3,25 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
+
+#include "backend/Mp3Frames.h"
 
 namespace backend {
 
 namespace {
 
-// One MPEG audio frame holds at most 1152 samples per channel: reading that much at a time
-// publishes the first frames as soon as the first MPEG frame is decoded.
-constexpr std::size_t kReadSamples = 1152 * 2;
-constexpr std::size_t kMinBlockFrames = 16384;
-// Room beyond the estimated length, which is rarely exact.
-constexpr std::size_t kBlockSlack = 4096;
+// Frames decoded ahead of a start inside the stream, so that the bit reservoir and the filter
+// banks hold what the first heard frame needs.
+constexpr std::uint64_t kPreroll = 10;
+
+std::atomic<std::size_t> liveCount{0};
+std::atomic<std::size_t> liveBytes{0};
 
 // Converts a stream of frames from the file's rate and channel count to the output's, by linear
 // interpolation between neighbouring input frames.
@@ -81,129 +85,210 @@ private:
     std::vector<float> cur_;
 };
 
-// Float output at every MPEG rate, mono or stereo; no messages on stderr.
-bool configure(mpg123_handle* handle) {
-    if (mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0) != MPG123_OK) return false;
-    if (mpg123_format_none(handle) != MPG123_OK) return false;
+struct HandleDeleter {
+    void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
+};
+using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
+
+// A layer III frame decoder fed one checked frame at a time: float output at the stream's own rate
+// and channels, no messages on standard error. The stream's framing, its encoder delay and its
+// padding are handled here, so the library's own gapless trimming and resync are off.
+Handle openDecoder() {
+    Handle handle(mpg123_new(nullptr, nullptr));
+    if (!handle) return nullptr;
+    mpg123_handle* h = handle.get();
+    if (mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_NO_RESYNC, 0) != MPG123_OK ||
+        mpg123_param(h, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0) != MPG123_OK || mpg123_format_none(h) != MPG123_OK)
+        return nullptr;
     const long* rates = nullptr;
     std::size_t count = 0;
     mpg123_rates(&rates, &count);
     bool any = false;
     for (std::size_t i = 0; i < count; ++i)
-        any |= mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK;
-    return any;
+        any |= mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32) == MPG123_OK;
+    if (!any || mpg123_open_feed(h) != MPG123_OK) return nullptr;
+    return handle;
 }
 
 }  // namespace
 
-void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct* handle) const { mpg123_delete(handle); }
-
-Mp3Decoder::Mp3Decoder(const std::filesystem::path& file, int rate, int channels) : rate_(rate), channels_(channels) {
-    if (rate <= 0 || channels <= 0) throw std::invalid_argument("decoder needs a positive rate and channel count");
-    Handle handle(mpg123_new(nullptr, nullptr));
-    if (!handle || !configure(handle.get()) || mpg123_open(handle.get(), file.c_str()) != MPG123_OK) {
-        failed_.store(true, std::memory_order_release);
-        return;
-    }
-    worker_ = std::jthread(
-        [this, h = std::move(handle)](std::stop_token stop) mutable { decode(std::move(stop), std::move(h)); });
+Mp3Decoder::Mp3Decoder(std::shared_ptr<const stage::AppFile> file, std::size_t startFrame, int rate, int channels,
+                       std::size_t lookAheadFrames)
+    : file_(std::move(file)),
+      start_(startFrame),
+      rate_(rate),
+      channels_(channels),
+      capacity_(lookAheadFrames > 0 ? lookAheadFrames : static_cast<std::size_t>(kLookAheadSeconds * rate)),
+      written_(startFrame),
+      available_(startFrame),
+      consumed_(startFrame) {
+    if (rate <= 0 || channels <= 0 || !file_) throw std::invalid_argument("decoder needs a file, a rate and channels");
+    ring_ = std::make_unique_for_overwrite<float[]>(capacity_ * static_cast<std::size_t>(channels_));
+    ++liveCount;
+    liveBytes += bufferBytes();
+    worker_ = std::jthread([this](std::stop_token stop) { decode(std::move(stop)); });
 }
 
-Mp3Decoder::~Mp3Decoder() = default;
+Mp3Decoder::~Mp3Decoder() {
+    worker_.request_stop();
+    if (worker_.joinable()) worker_.join();
+    --liveCount;
+    liveBytes -= bufferBytes();
+}
 
 bool Mp3Decoder::complete() const { return complete_.load(std::memory_order_acquire); }
 bool Mp3Decoder::failed() const { return failed_.load(std::memory_order_acquire); }
 std::size_t Mp3Decoder::available() const { return available_.load(std::memory_order_acquire); }
-double Mp3Decoder::lengthMs() const { return static_cast<double>(available()) * 1000.0 / rate_; }
+std::size_t Mp3Decoder::bufferBytes() const { return capacity_ * static_cast<std::size_t>(channels_) * sizeof(float); }
+std::size_t Mp3Decoder::liveDecoders() { return liveCount.load(); }
+std::size_t Mp3Decoder::liveBufferBytes() { return liveBytes.load(); }
 
 void Mp3Decoder::addTo(float* out, std::size_t first, std::size_t frames) const {
     const auto ch = static_cast<std::size_t>(channels_);
     const std::size_t end = std::min(first + frames, available());
-    std::size_t k = 0;
     for (std::size_t f = first; f < end;) {
-        // Every block up to the one holding frame f was set up before f was published.
-        while (f >= blocks_[k].first + blocks_[k].frames) ++k;
-        const Block& b = blocks_[k];
-        const std::size_t n = std::min(end, b.first + b.frames) - f;
-        const float* src = b.samples.get() + (f - b.first) * ch;
+        const std::size_t slot = f % capacity_;
+        const std::size_t n = std::min(end - f, capacity_ - slot);
+        const float* src = ring_.get() + slot * ch;
         for (std::size_t i = 0; i < n * ch; ++i) out[i] += src[i];
         out += n * ch;
         f += n;
     }
+    if (end > consumed_.load(std::memory_order_relaxed)) consumed_.store(end, std::memory_order_release);
 }
 
-bool Mp3Decoder::append(const std::vector<float>& samples, std::size_t expectedFrames) {
-    const auto ch = static_cast<std::size_t>(channels_);
-    const std::size_t frames = samples.size() / ch;
-    bool room = true;
-    for (std::size_t done = 0; done < frames;) {
-        Block* block = blockCount_ > 0 ? &blocks_[blockCount_ - 1] : nullptr;
-        if (!block || written_ == block->first + block->frames) {
-            if (blockCount_ == kMaxBlocks) {
-                room = false;
-                break;
-            }
-            // Sized for the rest of the estimated length, so that most files take one block.
-            const std::size_t remaining = expectedFrames > written_ ? expectedFrames - written_ + kBlockSlack : 0;
-            const std::size_t longest = static_cast<std::size_t>(rate_) * 600;
-            Block& next = blocks_[blockCount_];
-            next.frames = std::max({kMinBlockFrames, written_ / 2, std::min(remaining, longest)});
-            next.samples = std::make_unique_for_overwrite<float[]>(next.frames * ch);
-            next.first = written_;
-            ++blockCount_;
-            block = &next;
-        }
-        const std::size_t n = std::min(frames - done, block->first + block->frames - written_);
-        std::copy_n(samples.data() + done * ch, n * ch, block->samples.get() + (written_ - block->first) * ch);
-        written_ += n;
-        done += n;
+std::size_t Mp3Decoder::waitForRoom(const std::stop_token& stop) {
+    const auto room = [&] { return capacity_ - (written_ - consumed_.load(std::memory_order_acquire)); };
+    // Woken a quarter of the buffer at a time, not at every device buffer.
+    const std::size_t enough = std::max<std::size_t>(1, capacity_ / 4);
+    std::unique_lock lock(wakeMutex_);
+    while (!stop.stop_requested()) {
+        const std::size_t free = room();
+        if (free >= enough) return free;
+        const auto wait = std::chrono::duration<double>(static_cast<double>(enough - free) / rate_);
+        wake_.wait_for(lock, stop, std::max<std::chrono::duration<double>>(wait, std::chrono::milliseconds(1)),
+                       [] { return false; });
     }
-    available_.store(written_, std::memory_order_release);
-    return room;
+    return 0;
 }
 
-void Mp3Decoder::decode(std::stop_token stop, Handle handle) {
+bool Mp3Decoder::publish(const float* samples, std::size_t frames, const std::stop_token& stop) {
+    const auto ch = static_cast<std::size_t>(channels_);
+    while (frames > 0) {
+        // The first frames go out at once; only a full buffer waits.
+        std::size_t room = capacity_ - (written_ - consumed_.load(std::memory_order_acquire));
+        if (room == 0) room = waitForRoom(stop);
+        if (room == 0) return false;
+        const std::size_t slot = written_ % capacity_;
+        const std::size_t n = std::min({frames, room, capacity_ - slot});
+        std::copy_n(samples, n * ch, ring_.get() + slot * ch);
+        samples += n * ch;
+        frames -= n;
+        written_ += n;
+        available_.store(written_, std::memory_order_release);
+    }
+    return true;
+}
+
+void Mp3Decoder::finish(bool failed) {
+    if (failed) failed_.store(true, std::memory_order_release);
+    complete_.store(true, std::memory_order_release);
+}
+
+void Mp3Decoder::decode(std::stop_token stop) {
+    Mp3Frames frames(file_);
+    const Handle handle = openDecoder();
+    if (!handle) return finish(true);
     mpg123_handle* mh = handle.get();
-    std::vector<float> in(kReadSamples);
-    std::vector<float> out;
+
     std::optional<Resampler> resampler;
+    std::uint64_t samplesPerFrame = 0;
+    std::uint64_t target = 0;       // the first decoded sample heard, counted from the first audio frame
+    std::uint64_t firstToFeed = 0;  // the first audio frame decoded
+    std::uint64_t firstFed = 0;
+    std::uint64_t heardFrom = 0;    // samples before this one are not heard (the start, then what was kept)
+    std::vector<float> pending;     // decoded samples kept back until the stream's end is known
+    std::uint64_t pendingFrom = 0;  // the decoded sample pending starts at
+    std::vector<float> out;
     int inChannels = 1;
-    std::size_t expected = 0;
+
+    // Passes decoded samples before `until` on through the resampler to the mixer.
+    const auto release = [&](std::uint64_t until) {
+        const auto ch = static_cast<std::uint64_t>(inChannels);
+        const std::uint64_t n =
+            until > pendingFrom ? std::min<std::uint64_t>(until - pendingFrom, pending.size() / ch) : 0;
+        if (n == 0) return true;
+        out.clear();
+        resampler->feed(pending.data(), static_cast<std::size_t>(n), out);
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(n * ch));
+        pendingFrom += n;
+        return publish(out.data(), out.size() / static_cast<std::size_t>(channels_), stop);
+    };
+
     try {
-        bool room = true;
-        while (room && !stop.stop_requested()) {
-            std::size_t bytes = 0;
-            const int rc = mpg123_read(mh, in.data(), in.size() * sizeof(float), &bytes);
-            if (rc == MPG123_NEW_FORMAT) {
-                long fileRate = 0;
-                int encoding = 0;
-                if (mpg123_getformat(mh, &fileRate, &inChannels, &encoding) != MPG123_OK || fileRate <= 0 ||
-                    inChannels <= 0)
+        while (!stop.stop_requested()) {
+            std::span<const std::uint8_t> frame;
+            const auto next = frames.next(frame);
+            if (next == Mp3Frames::Next::Bad) return finish(true);
+            if (next == Mp3Frames::Next::End) break;
+            const std::uint64_t index = frames.frames() - 1;
+            if (!resampler) {
+                const Mp3Header& f = frames.format();
+                inChannels = f.channels;
+                samplesPerFrame = static_cast<std::uint64_t>(f.samples);
+                resampler.emplace(f.sampleRate, f.channels, rate_, channels_);
+                target = frames.leadIn() + static_cast<std::uint64_t>(start_) *
+                                               static_cast<std::uint64_t>(f.sampleRate) /
+                                               static_cast<std::uint64_t>(rate_);
+                firstToFeed = target / samplesPerFrame > kPreroll ? target / samplesPerFrame - kPreroll : 0;
+                heardFrom = pendingFrom = target;
+            }
+            if (index < firstToFeed) continue;  // before the start: skipped, not decoded
+            if (index == firstToFeed) firstFed = index;
+            if (mpg123_feed(mh, frame.data(), frame.size()) != MPG123_OK) return finish(true);
+            while (true) {
+                off_t num = 0;
+                unsigned char* audio = nullptr;
+                std::size_t bytes = 0;
+                const int rc = mpg123_decode_frame(mh, &num, &audio, &bytes);
+                if (rc == MPG123_NEED_MORE) break;
+                if (rc == MPG123_NEW_FORMAT) {
+                    long fileRate = 0;
+                    int channels = 0, encoding = 0;
+                    mpg123_getformat(mh, &fileRate, &channels, &encoding);
+                    if (fileRate != frames.format().sampleRate || channels != inChannels) return finish(true);
+                    continue;
+                }
+                const std::uint64_t at =
+                    (firstFed + static_cast<std::uint64_t>(std::max<off_t>(num, 0))) * samplesPerFrame;
+                if (rc != MPG123_OK) {
+                    // A frame that will be heard and does not decode counts against the file.
+                    if (at + samplesPerFrame > target && !frames.countDecodeError()) return finish(true);
                     break;
-                if (resampler) resampler->flush(out);
-                resampler.emplace(fileRate, inChannels, rate_, channels_);
-                const off_t length = mpg123_length(mh);
-                expected = length > 0 ? static_cast<std::size_t>(length) * static_cast<std::size_t>(rate_) /
-                                            static_cast<std::size_t>(fileRate)
-                                      : 0;
-            } else if (bytes > 0 && resampler) {
-                resampler->feed(in.data(), bytes / (sizeof(float) * static_cast<std::size_t>(inChannels)), out);
+                }
+                const auto* samples = reinterpret_cast<const float*>(audio);
+                const std::uint64_t count = bytes / (sizeof(float) * static_cast<std::size_t>(inChannels));
+                const std::uint64_t from = std::max(at, heardFrom);
+                if (from >= at + count) continue;
+                const auto ch = static_cast<std::size_t>(inChannels);
+                pending.insert(pending.end(), samples + (from - at) * ch, samples + count * ch);
+                heardFrom = at + count;
+                // The padding at the end is at most a frame or two: all but that much goes out now.
+                const std::uint64_t keepBack = 2 * samplesPerFrame;
+                if (heardFrom > pendingFrom + keepBack && !release(heardFrom - keepBack)) return;
             }
-            if (!out.empty()) {
-                room = append(out, expected);
-                out.clear();
-            }
-            // The end of the file, or an error: what was decoded until then stays.
-            if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) break;
         }
         if (stop.stop_requested()) return;
-        if (resampler) resampler->flush(out);
-        if (!out.empty()) append(out, expected);
+        if (resampler) {
+            if (!release(frames.endOf(frames.frames()))) return;
+            out.clear();
+            resampler->flush(out);
+            if (!publish(out.data(), out.size() / static_cast<std::size_t>(channels_), stop)) return;
+        }
     } catch (const std::bad_alloc&) {
-        // Out of memory: keep what fitted.
+        // Out of memory: what was published stays.
     }
-    if (stop.stop_requested()) return;
-    (written_ > 0 ? complete_ : failed_).store(true, std::memory_order_release);
+    finish(false);
 }
 
 }  // namespace backend

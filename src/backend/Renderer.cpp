@@ -230,6 +230,7 @@ bool Renderer::render(const stage::Stage& stage, cairo_surface_t* target, bool f
     fit_ = fitStage(width, height);
     ++frames_;
     items_.clear();
+    images_.dropUnloaded();
     collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
 
     // Each band is a surface over the target's own rows, so the threads share no cairo object.
@@ -296,7 +297,7 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         }
         if (p.kind == Kind::Image) {
             if (p.box.width <= 0 || p.box.height <= 0 || p.image.empty()) continue;
-            cairo_surface_t* image = images_.get((appDir / p.image).string(), color);
+            cairo_surface_t* image = images_.get(appDir, p.image, color, clip.module());
             if (!image) continue;
             Item& item = push(Item::Kind::Image, toPixels, p.box);
             item.shape = &p;

@@ -55,6 +55,9 @@ public:
     // Text layouts kept: those of the fields the last render drew.
     std::size_t cachedLayouts() const { return layouts_.size(); }
 
+    // The pictures kept, for checks of what they cost.
+    const ImageCache& images() const { return images_; }
+
 private:
     // Glyphs of one font, positioned in the field's coordinates.
     struct GlyphRun {

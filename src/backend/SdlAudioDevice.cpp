@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "backend/Mp3Decoder.h"
+#include "backend/Mp3File.h"
 
 namespace backend {
 
@@ -46,13 +47,18 @@ void SdlAudioDevice::fill(void* self, std::uint8_t* stream, int bytes) {
     mixer.mix(reinterpret_cast<float*>(stream), frames);
 }
 
-std::shared_ptr<stage::AudioSource> SdlAudioDevice::open(const std::filesystem::path& file) {
-    return std::make_shared<Mp3Decoder>(file, mixer_->rate(), mixer_->channels());
+std::shared_ptr<stage::AudioSource> SdlAudioDevice::open(stage::AppFile file) {
+    return std::make_shared<Mp3File>(std::move(file));
 }
 
 stage::VoiceId SdlAudioDevice::play(const std::shared_ptr<stage::AudioSource>& source, double startMs) {
-    // A source this device did not open gives a voice that stays silent.
-    return mixer_->play(std::dynamic_pointer_cast<SampleSource>(source), startMs);
+    // A source this device did not open, or a file that is no MP3 stream, gives a voice that stays
+    // silent. The voice holds the only reference to its decoder: when it ends, decoding ends.
+    std::shared_ptr<SampleSource> stream;
+    if (const auto mp3 = std::dynamic_pointer_cast<Mp3File>(source); mp3 && !mp3->failed())
+        stream = std::make_shared<Mp3Decoder>(mp3->file(), Mixer::frameAt(startMs, mixer_->rate()), mixer_->rate(),
+                                              mixer_->channels());
+    return mixer_->play(std::move(stream), startMs);
 }
 
 double SdlAudioDevice::positionMs(stage::VoiceId voice) const { return mixer_->positionMs(voice); }

@@ -1,9 +1,9 @@
 // The sound output: SDL's default audio device fed from the mixer, playing MP3 files decoded by
-// mpg123. Where no audio device opens it still opens and decodes files, but has no output.
+// mpg123, each playback with a decoder of its own that stops with the voice. Where no audio device
+// opens it still checks files, but has no output.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "backend/Mixer.h"
@@ -22,7 +22,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     bool hasOutput() const override { return device_ != 0; }
-    std::shared_ptr<stage::AudioSource> open(const std::filesystem::path& file) override;
+    std::shared_ptr<stage::AudioSource> open(stage::AppFile file) override;
     stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override;
     double positionMs(stage::VoiceId voice) const override;
     bool finished(stage::VoiceId voice) const override;

@@ -1,6 +1,7 @@
 #include "shell/Host.h"
 
 #include "course/ModuleTree.h"
+#include "shell/LoadFailurePanel.h"
 #include "shell/U1menu.h"
 #include "stage/InstanceName.h"
 #include "stage/Stage.h"
@@ -39,8 +40,24 @@ void Host::start() {
 
 void Host::loadTab(int index) {
     replaceLoader(clip(), loader);
+    listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& e) { loadFailed(e); });
     if (index >= 0 && index < static_cast<int>(TabtitlePath.size()))
         loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
+}
+
+void Host::loadFailed(stage::Event& e) {
+    if (!e.failure || !loader) return;
+    // The message stands where the module's page would, below the tabs and the menu button, which
+    // stay live.
+    stage::Rect area = stageArea(*loader);
+    for (const auto& c : clip().children()) {
+        if (c.get() == loader.get() || (c->name() != "returnBtn" && !c->name().starts_with("btnTab"))) continue;
+        if (const auto box = c->bounds(*loader); box && box->bottom() > area.y) {
+            area.height -= box->bottom() - area.y;
+            area.y = box->bottom();
+        }
+    }
+    showLoadFailure(clip(), *loader, *e.failure, area, std::nullopt);
 }
 
 void Host::onTabNvagation(stage::Event& e) {
@@ -57,14 +74,7 @@ void Host::onTabNvagation(stage::Event& e) {
 
 void Host::onReturnToMenu(stage::Event&) {
     const stage::ClipPtr menuClip = myParent.lock();
-    auto* menu = menuClip ? menuClip->script<U1menu>() : nullptr;
-    if (!menu || !menu->loader) return;
-    // The menu's loader holds this host: unloading it ends the host and all it shows and plays.
-    const std::shared_ptr<stage::Loader> hostLoader = menu->loader;
-    hostLoader->unloadAndStop();
-    menuClip->removeChild(*hostLoader);
-    menu->loader.reset();
-    menuClip->gotoAndStop(1);
+    if (auto* menu = menuClip ? menuClip->script<U1menu>() : nullptr) menu->returnFromHost();
 }
 
 void mainUnitTab_1::setData() {

@@ -18,6 +18,7 @@ public:
     void onFrame(int frame) override;
     void onTabNvagation(stage::Event& e);
     void onReturnToMenu(stage::Event& e);
+    void loadFailed(stage::Event& e);
 
     int TabNum = 0;
     int ii = 1;

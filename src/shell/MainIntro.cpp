@@ -1,6 +1,7 @@
 #include "shell/MainIntro.h"
 
 #include "course/ModuleTree.h"
+#include "shell/LoadFailurePanel.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -63,12 +64,26 @@ void MainIntro::countact_() {
 }
 
 void MainIntro::onSkipClicked(stage::Event&) {
-    if (loader) listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+    if (loader) {
+        listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+        listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& e) { loadFailed(e); });
+    }
     clip().gotoAndStop(2);
 }
 
 void MainIntro::mediaLoaded(stage::Event&) {
-    if (loader && loader->content()) handOver(loader->content()->child("mainMenu_mc"));
+    stage::Clip* root = loader ? loader->content() : nullptr;
+    if (root && !handOver(root->child("mainMenu_mc"))) showFailure(refuseContent(*loader, "mainMenu_mc"));
+}
+
+void MainIntro::loadFailed(stage::Event& e) {
+    if (e.failure) showFailure(*e.failure);
+}
+
+void MainIntro::showFailure(const stage::LoadFailure& failure) {
+    if (!loader) return;
+    showLoadFailure(clip(), *loader, failure, stageArea(*loader),
+                    PanelButton{"Exit", [this] { stage().system().quit(); }});
 }
 
 void MainIntro::gotoWeb(stage::Event&) {

@@ -24,6 +24,7 @@ public:
     void gotoWeb(stage::Event& e);
     void gotoAbout(stage::Event& e);
     void mediaLoaded(stage::Event& e);
+    void loadFailed(stage::Event& e);
     void img_();
     void title_();
     void btn_();
@@ -37,6 +38,10 @@ public:
     std::shared_ptr<stage::Loader> loader;
     std::string URL_;
     std::string URLReq;
+
+private:
+    // The menu cannot be shown: a message, and the way out of the course.
+    void showFailure(const stage::LoadFailure& failure);
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include "course/ModuleTree.h"
 #include "shell/Host.h"
+#include "shell/LoadFailurePanel.h"
 #include "stage/InstanceName.h"
 #include "stage/Stage.h"
 
@@ -68,8 +69,10 @@ void U1menu::onUnitNvagation(stage::Event& e) {
     const int index = static_cast<int>(*number);
     currentUnit = index + 1;
     currentClickedNum = index;
-    if (loader)
+    if (loader) {
         listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& ev) { mediaLoaded(ev); });
+        listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& ev) { loadFailed(ev); });
+    }
     clip().gotoAndStop(2);
 }
 
@@ -79,7 +82,29 @@ void U1menu::mediaLoaded(stage::Event&) {
     if (auto* bar = host ? host->script<Host>() : nullptr) {
         bar->ii = currentUnit;
         bar->init();
+        return;
     }
+    showFailure(refuseContent(*loader, "mainTab_mc"));
+}
+
+void U1menu::loadFailed(stage::Event& ev) {
+    if (ev.failure) showFailure(*ev.failure);
+}
+
+void U1menu::showFailure(const stage::LoadFailure& failure) {
+    if (!loader) return;
+    showLoadFailure(clip(), *loader, failure, stageArea(*loader),
+                    PanelButton{"Back to the menu", [this] { returnFromHost(); }});
+}
+
+void U1menu::returnFromHost() {
+    if (!loader) return;
+    // The loader holds the host: unloading it ends the host and all it shows and plays.
+    const std::shared_ptr<stage::Loader> hostLoader = loader;
+    hostLoader->unloadAndStop();
+    clip().removeChild(*hostLoader);
+    loader.reset();
+    clip().gotoAndStop(1);
 }
 
 }  // namespace shell

@@ -20,6 +20,9 @@ public:
     void out(stage::Event& e);
     void onUnitNvagation(stage::Event& e);
     void mediaLoaded(stage::Event& e);
+    void loadFailed(stage::Event& e);
+    // Ends the host shown and everything it plays, and shows the menu's buttons again.
+    void returnFromHost();
 
     std::vector<std::string> unitTitle;
     int unitNum = 13;
@@ -28,6 +31,10 @@ public:
     int currentClickedNum = 0;
     int currentUnit = 0;
     std::shared_ptr<stage::Loader> loader;
+
+private:
+    // The host cannot be shown: a message, and the way back to the menu.
+    void showFailure(const stage::LoadFailure& failure);
 };
 
 }  // namespace shell

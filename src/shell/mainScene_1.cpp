@@ -5,6 +5,7 @@
 
 #include "course/ModuleTree.h"
 #include "shell/Level.h"
+#include "shell/LoadFailurePanel.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -29,6 +30,7 @@ void mainScene_1::init() {
     loader = stage().makeLoader(clip());
     listen(*loader, stage::EventType::Progress, "loaderProgress", [this](stage::Event& e) { loaderProgress(e); });
     listen(*loader, stage::EventType::Complete, "mediaLoaded", [this](stage::Event& e) { mediaLoaded(e); });
+    listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& e) { loadFailed(e); });
     loader->load(std::string(course::kIntroModule));
 }
 
@@ -40,7 +42,7 @@ void mainScene_1::loaderProgress(stage::Event& e) {
     if (loadingTxt && loadingTxt->text()) loadingTxt->text()->setText(std::to_string(percent) + "%");
 }
 
-void mainScene_1::mediaLoaded(stage::Event&) {
+void mainScene_1::showLoader() {
     unlisten(*loader, stage::EventType::Progress, "loaderProgress");
     if (loadingTxt) clip().removeChild(*loadingTxt);
     if (preloader) clip().removeChild(*preloader);
@@ -48,7 +50,22 @@ void mainScene_1::mediaLoaded(stage::Event&) {
     preloader.reset();
     clip().addChild(loader);
     loader->setName("loader");
-    if (stage::Clip* root = loader->content()) handOver(root->child("mainIntro_mc"));
+}
+
+void mainScene_1::mediaLoaded(stage::Event&) {
+    showLoader();
+    stage::Clip* root = loader->content();
+    if (root && !handOver(root->child("mainIntro_mc"))) showFailure(refuseContent(*loader, "mainIntro_mc"));
+}
+
+void mainScene_1::loadFailed(stage::Event& e) {
+    if (e.failure) showFailure(*e.failure);
+}
+
+void mainScene_1::showFailure(const stage::LoadFailure& failure) {
+    showLoader();
+    showLoadFailure(clip(), *loader, failure, stageArea(*loader),
+                    PanelButton{"Exit", [this] { stage().system().quit(); }});
 }
 
 }  // namespace shell

@@ -1,11 +1,12 @@
-// The audio device interface the backend implements: it opens and decodes a file (decoding goes
-// on while the sound already plays) and mixes the voices playing. All calls come from the main
-// thread.
+// The audio device interface the backend implements: it takes a file the stage opened and decodes
+// it (decoding goes on while the sound already plays) and mixes the voices playing. All calls come
+// from the main thread.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
+
+#include "stage/AppFile.h"
 
 namespace stage {
 
@@ -16,7 +17,7 @@ public:
     virtual ~AudioSource() = default;
     // Decoding has reached the end of the file.
     virtual bool complete() const = 0;
-    // The file could not be opened or holds no audio: it plays silence and reports nothing.
+    // The file holds no audio that can be played: it plays silence.
     virtual bool failed() const = 0;
     // The length decoded so far, in milliseconds; the whole length once complete.
     virtual double lengthMs() const = 0;
@@ -27,8 +28,9 @@ public:
     virtual ~AudioDevice() = default;
     // False where no audio output could be opened: then playing yields no channel.
     virtual bool hasOutput() const = 0;
-    // Opens the file anew and starts decoding it; never null (a failure is a failed source).
-    virtual std::shared_ptr<AudioSource> open(const std::filesystem::path& file) = 0;
+    // Takes a regular file of the application folder, opened anew for this request, and starts
+    // reading it; never null (a file that holds no audio is a failed source).
+    virtual std::shared_ptr<AudioSource> open(AppFile file) = 0;
     // Starts a voice at `startMs` into the source.
     virtual VoiceId play(const std::shared_ptr<AudioSource>& source, double startMs) = 0;
     // Milliseconds into the source that the voice has played.
@@ -42,7 +44,7 @@ public:
 class SilentAudioDevice final : public AudioDevice {
 public:
     bool hasOutput() const override { return false; }
-    std::shared_ptr<AudioSource> open(const std::filesystem::path&) override;
+    std::shared_ptr<AudioSource> open(AppFile) override;
     VoiceId play(const std::shared_ptr<AudioSource>&, double) override { return 0; }
     double positionMs(VoiceId) const override { return 0; }
     bool finished(VoiceId) const override { return true; }

@@ -31,6 +31,11 @@ public:
         return it == factories_.end() ? nullptr : &it->second;
     }
 
+    // Whether a module file must name only classes registered for it, once any are: then a renamed
+    // class makes the file damaged, instead of leaving its screen or page without its code.
+    void requireKnownClasses(bool on) { strict_ = on; }
+    bool knownClassesRequired() const { return strict_; }
+
     std::size_t size() const { return factories_.size(); }
     // How many classes are registered under `modulePath`.
     std::size_t countIn(const std::string& modulePath) const {
@@ -41,6 +46,7 @@ public:
 
 private:
     std::map<std::pair<std::string, std::string>, ScriptFactory> factories_;
+    bool strict_ = false;
 };
 
 }  // namespace stage

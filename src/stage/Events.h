@@ -15,6 +15,7 @@ namespace stage {
 
 class Clip;
 class Module;
+struct LoadFailure;
 
 enum class EventType {
     Click,
@@ -28,6 +29,7 @@ enum class EventType {
     EnterFrame,
     Progress,
     Complete,       // a loader's module, or a sound's file, has fully loaded
+    LoadFailed,     // a loader's module cannot be loaded; the event carries why
     SoundComplete,  // a channel has played to its end
 };
 
@@ -40,6 +42,7 @@ struct Event {
     Clip* currentTarget = nullptr;
     Point stagePoint;                               // pointer events
     std::uint64_t bytesLoaded = 0, bytesTotal = 0;  // progress events
+    const LoadFailure* failure = nullptr;           // load failure events
 
     void stopPropagation() { stopped = true; }
     bool stopped = false;

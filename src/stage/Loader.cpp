@@ -1,7 +1,10 @@
 #include "stage/Loader.h"
 
+#include <algorithm>
+
 #include "stage/Module.h"
-#include "stage/ModuleParser.h"
+#include "stage/ModuleSource.h"
+#include "stage/Report.h"
 #include "stage/Stage.h"
 
 namespace stage {
@@ -13,20 +16,19 @@ Loader::~Loader() = default;
 void Loader::load(const std::string& path) {
     if (content_) unloadAndStop();
     busy_ = false;
-    announced_ = false;
+    pending_.reset();
+    failure_.reset();
     bytes_.clear();
     loaded_ = total_ = 0;
-    file_ = std::ifstream();
-    path_ = path.ends_with(".json") ? path : path + ".json";
-    if (!isSafeRelativePath(path_) || !stillLoaded(module())) return;
-    std::error_code ec;
-    const auto file = stage().appDir() / path_;
-    const auto size = std::filesystem::file_size(file, ec);
-    // A file too big to be a module is not read at all.
-    if (ec || !std::filesystem::is_regular_file(file, ec) || size > kMaxModuleBytes) return;
-    file_.open(file, std::ios::binary);
-    if (!file_) return;
-    total_ = size;
+    source_.reset();
+    file_ = moduleFileOf(path);
+    if (!stillLoaded(module())) return;
+    LoadFailure failure;
+    source_ = openModuleFile(stage().appDir(), file_, failure);
+    if (source_)
+        total_ = source_->size;
+    else
+        pending_ = std::move(failure);
     busy_ = true;
     stage().watchLoader(std::static_pointer_cast<Loader>(shared_from_this()));
 }
@@ -35,21 +37,30 @@ bool Loader::step() {
     if (!busy_) return false;
     if (!stillLoaded(module())) {
         busy_ = false;
+        source_.reset();
+        return false;
+    }
+    // Keep this loader alive through its listeners, which may drop it.
+    auto keep = shared_from_this();
+    if (pending_) {
+        fail();
         return false;
     }
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(stage().loadChunk(), total_ - loaded_));
     if (want > 0) {
         const std::size_t at = bytes_.size();
         bytes_.resize(at + want);
-        file_.read(bytes_.data() + at, static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(file_.gcount());
-        bytes_.resize(at + got);
-        loaded_ += got;
+        const auto got = source_->readAt(bytes_.data() + at, want, loaded_);
+        if (!got) {
+            pending_ = LoadFailure{modulePathOf(file_), file_, LoadFailure::Kind::Refused, "cannot be read"};
+            fail();
+            return false;
+        }
+        bytes_.resize(at + *got);
+        loaded_ += *got;
         // A file that shrank while it was read ends the load short: what was read is all there is.
-        if (got < want) total_ = loaded_;
+        if (*got < want) total_ = loaded_;
     }
-    // Keep this loader alive through its listeners, which may drop it.
-    auto keep = shared_from_this();
     Event progress{EventType::Progress};
     progress.target = progress.currentTarget = this;
     progress.bytesLoaded = loaded_;
@@ -59,15 +70,33 @@ bool Loader::step() {
     return busy_;
 }
 
-void Loader::finish() {
+void Loader::fail() {
     busy_ = false;
-    file_.close();
-    auto data = parseModule(bytes_);
+    source_.reset();
     bytes_.clear();
     bytes_.shrink_to_fit();
-    if (!data) return;
-    const std::string modulePath = path_.substr(0, path_.size() - 5);
-    auto loaded = std::make_shared<Module>(modulePath, std::move(*data), module());
+    failure_ = std::move(pending_);
+    pending_.reset();
+    reportProblem(failure_->describe());
+    Event failed{EventType::LoadFailed};
+    failed.target = failed.currentTarget = this;
+    failed.failure = &*failure_;
+    notify(failed);
+}
+
+void Loader::finish() {
+    busy_ = false;
+    source_.reset();
+    LoadFailure failure;
+    auto data = checkModule(bytes_, file_, stage().classes(), failure);
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    if (!data) {
+        pending_ = std::move(failure);
+        fail();
+        return;
+    }
+    auto loaded = std::make_shared<Module>(modulePathOf(file_), std::move(*data), module());
     ClipPtr root = stage().instantiate(loaded, loaded->data().root);
     // The root's own code may already have unloaded this loader or started another load: then
     // the module is dropped, and what its code started ends with it.
@@ -86,7 +115,8 @@ void Loader::finish() {
 
 void Loader::unloadAndStop() {
     busy_ = false;
-    file_.close();
+    pending_.reset();
+    source_.reset();
     bytes_.clear();
     if (loadedModule_) loadedModule_->unload();
     if (content_) {

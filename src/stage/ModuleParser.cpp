@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,52 +27,154 @@ constexpr std::size_t kMaxStringBytes = 10000;
 constexpr double kMaxFontSize = 500;
 constexpr std::uint64_t kMaxClips = 200000;
 
-// Reads the document and fails when a key repeats within one object: JSON readers silently keep
-// one of the two values, which would hide a mistake in the file. A parse callback could see the
-// keys too, but the library's callback parser slows down badly on long arrays, so a lean SAX
-// pass checks the keys first.
-class DuplicateKeyCheck : public nlohmann::json_sax<json> {
+// Where the reader is in the document, and the first fault it found there.
+class Reader {
 public:
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override {
-        keys_.emplace_back();
-        return true;
+    // The reader stands in a member or an element for as long as the scope lives.
+    class [[nodiscard]] Scope {
+    public:
+        Scope(Reader& r, std::string piece) : r_(r) { r_.path_.push_back(std::move(piece)); }
+        ~Scope() { r_.path_.pop_back(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Reader& r_;
+    };
+    Scope at(std::string_view key) { return Scope(*this, "." + std::string(key)); }
+    Scope at(std::size_t index) { return Scope(*this, "[" + std::to_string(index) + "]"); }
+
+    // Records the fault at the current place, unless one was found before; for `return r.fail(…)`.
+    std::nullopt_t fail(std::string what) {
+        if (!error) {
+            std::string where;
+            for (const auto& piece : path_) where += piece;
+            if (where.starts_with('.')) where.erase(0, 1);
+            error = ModuleError{std::move(where), std::move(what)};
+        }
+        return std::nullopt;
     }
-    bool key(string_t& k) override { return !keys_.empty() && keys_.back().insert(k).second; }
-    bool end_object() override {
-        keys_.pop_back();
-        return true;
+    bool refuse(std::string what) {
+        fail(std::move(what));
+        return false;
     }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const json::exception&) override { return false; }
+
+    std::optional<ModuleError> error;
 
 private:
-    std::vector<std::set<std::string>> keys_;  // the keys seen in each open object
+    std::vector<std::string> path_;
 };
 
-std::optional<json> parseJson(std::string_view bytes) {
+// "line 3, column 14" of the byte at `offset`.
+std::string lineAndColumn(std::string_view bytes, std::size_t offset) {
+    offset = std::min(offset, bytes.size());
+    const std::string_view before = bytes.substr(0, offset);
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    const auto lastBreak = before.rfind('\n');
+    const std::size_t column = lastBreak == std::string_view::npos ? offset + 1 : offset - lastBreak;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Checks that the text is JSON and that no key repeats within one object: JSON readers silently
+// keep one of the two values, which would hide a mistake in the file. A parse callback could see
+// the keys too, but the library's callback parser slows down badly on long arrays, so a lean SAX
+// pass checks first. It keeps the path to where it is, to say where a key repeats.
+class SyntaxCheck : public nlohmann::json_sax<json> {
+public:
+    explicit SyntaxCheck(std::string_view bytes) : bytes_(bytes) {}
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        levels_.emplace_back().array = false;
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (levels_.empty()) return false;
+        Level& level = levels_.back();
+        level.key = k;
+        if (level.keys.insert(k).second) return true;
+        error = ModuleError{path(), "appears twice in one object"};
+        return false;
+    }
+    bool end_object() override {
+        levels_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        value();
+        levels_.emplace_back().array = true;
+        return true;
+    }
+    bool end_array() override {
+        levels_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const json::exception& e) override {
+        // The library's message reads "… parse error at line 1, column 41: syntax error while …".
+        const std::string message = e.what();
+        const auto at = message.find(" at line ");
+        const auto colon = at == std::string::npos ? std::string::npos : message.find(": ", at);
+        if (colon != std::string::npos)
+            error = ModuleError{message.substr(at + 4, colon - at - 4), "not JSON: " + message.substr(colon + 2)};
+        else
+            error = ModuleError{lineAndColumn(bytes_, position > 0 ? position - 1 : 0), "not JSON"};
+        return false;
+    }
+
+    std::optional<ModuleError> error;
+
+private:
+    struct Level {
+        bool array = false;
+        std::size_t count = 0;       // elements begun, in an array
+        std::string key;             // the member being read, in an object
+        std::set<std::string> keys;  // the keys seen, in an object
+    };
+    bool value() {
+        if (!levels_.empty() && levels_.back().array) ++levels_.back().count;
+        return true;
+    }
+    std::string path() const {
+        std::string out;
+        for (const Level& l : levels_)
+            out += l.array ? "[" + std::to_string(l.count > 0 ? l.count - 1 : 0) + "]" : "." + l.key;
+        if (out.starts_with('.')) out.erase(0, 1);
+        return out;
+    }
+
+    std::string_view bytes_;
+    std::vector<Level> levels_;
+};
+
+std::optional<json> parseJson(Reader& r, std::string_view bytes) {
     try {
-        DuplicateKeyCheck check;
-        if (!json::sax_parse(bytes.begin(), bytes.end(), &check)) return std::nullopt;
+        SyntaxCheck check(bytes);
+        if (!json::sax_parse(bytes.begin(), bytes.end(), &check)) {
+            r.error = check.error.value_or(ModuleError{"", "not JSON"});
+            return std::nullopt;
+        }
         json doc = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
-        if (doc.is_discarded()) return std::nullopt;
+        if (doc.is_discarded()) return r.fail("not JSON");
         return doc;
     } catch (const json::exception&) {  // not expected with errors reported by value; kept as a guard
-        return std::nullopt;
+        return r.fail("not JSON");
     }
 }
 
 // Every key of the object is one of `allowed`.
-bool onlyKeys(const json& obj, std::initializer_list<std::string_view> allowed) {
+bool onlyKeys(Reader& r, const json& obj, std::initializer_list<std::string_view> allowed) {
     for (const auto& item : obj.items())
-        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) return false;
+        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
+            auto at = r.at(item.key());
+            return r.refuse("is not a key this object may hold");
+        }
     return true;
 }
 
@@ -80,44 +183,58 @@ const json* member(const json& obj, std::string_view key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-std::optional<double> number(const json& v, double lo, double hi) {
-    if (!v.is_number()) return std::nullopt;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) return std::nullopt;
+std::string numberText(double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+}
+
+std::optional<double> number(Reader& r, const json& v, double lo, double hi) {
+    const double d = v.is_number() ? v.get<double>() : 0;
+    if (!v.is_number() || !std::isfinite(d) || d < lo || d > hi)
+        return r.fail("must be a number from " + numberText(lo) + " to " + numberText(hi));
     return d;
 }
 
 // Whole numbers only: 2.0 is not a frame count.
-std::optional<long long> integer(const json& v, long long lo, long long hi) {
-    if (!v.is_number_integer()) return std::nullopt;
+std::optional<long long> integer(Reader& r, const json& v, long long lo, long long hi) {
+    const std::string rule = "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (!v.is_number_integer()) return r.fail(rule);
     if (v.is_number_unsigned()) {
         const std::uint64_t u = v.get<std::uint64_t>();
-        if (hi < 0 || u > static_cast<std::uint64_t>(hi) || static_cast<long long>(u) < lo) return std::nullopt;
+        if (hi < 0 || u > static_cast<std::uint64_t>(hi) || static_cast<long long>(u) < lo) return r.fail(rule);
         return static_cast<long long>(u);
     }
     const std::int64_t i = v.get<std::int64_t>();
-    if (i < lo || i > hi) return std::nullopt;
+    if (i < lo || i > hi) return r.fail(rule);
     return i;
 }
 
 // Strings arrive as valid UTF-8: the JSON lexer rejects ill-formed bytes and lone surrogates.
-std::optional<std::string> text(const json& v) {
-    if (!v.is_string()) return std::nullopt;
+std::optional<std::string> text(Reader& r, const json& v) {
+    if (!v.is_string()) return r.fail("must be a string");
     const auto& s = v.get_ref<const std::string&>();
-    if (s.size() > kMaxStringBytes) return std::nullopt;
+    if (s.size() > kMaxStringBytes) return r.fail("is longer than " + std::to_string(kMaxStringBytes) + " bytes");
     return s;
 }
 
-std::optional<bool> flag(const json& v) {
-    if (!v.is_boolean()) return std::nullopt;
+std::optional<std::string> name(Reader& r, const json& v) {
+    auto n = text(r, v);
+    if (n && n->empty()) return r.fail("must not be empty");
+    return n;
+}
+
+std::optional<bool> flag(Reader& r, const json& v) {
+    if (!v.is_boolean()) return r.fail("must be true or false");
     return v.get<bool>();
 }
 
 // "#rrggbb", either case.
-std::optional<std::uint32_t> color(const json& v) {
-    if (!v.is_string()) return std::nullopt;
+std::optional<std::uint32_t> color(Reader& r, const json& v) {
+    const std::string rule = "must be a colour written #rrggbb";
+    if (!v.is_string()) return r.fail(rule);
     const auto& s = v.get_ref<const std::string&>();
-    if (s.size() != 7 || s[0] != '#') return std::nullopt;
+    if (s.size() != 7 || s[0] != '#') return r.fail(rule);
     std::uint32_t value = 0;
     for (std::size_t i = 1; i < 7; ++i) {
         const char c = s[i];
@@ -129,57 +246,68 @@ std::optional<std::uint32_t> color(const json& v) {
         else if (c >= 'A' && c <= 'F')
             digit = static_cast<std::uint32_t>(c - 'A' + 10);
         else
-            return std::nullopt;
+            return r.fail(rule);
         value = value << 4 | digit;
     }
     return value;
 }
 
-std::optional<double> coord(const json& v) { return number(v, -kMaxCoord, kMaxCoord); }
-std::optional<double> extent(const json& v) { return number(v, 0, kMaxCoord); }
-std::optional<double> unit(const json& v) { return number(v, 0, 1); }
+std::optional<double> coord(Reader& r, const json& v) { return number(r, v, -kMaxCoord, kMaxCoord); }
+std::optional<double> extent(Reader& r, const json& v) { return number(r, v, 0, kMaxCoord); }
+std::optional<double> unit(Reader& r, const json& v) { return number(r, v, 0, 1); }
 
 // Reads an optional member into `out` through `convert`; a present member that does not convert
 // fails, an absent one leaves the default.
 template <typename T, typename Convert>
-bool optionalMember(const json& obj, std::string_view key, T& out, Convert convert) {
+bool optionalMember(Reader& r, const json& obj, std::string_view key, T& out, Convert convert) {
     const json* v = member(obj, key);
     if (!v) return true;
-    auto value = convert(*v);
+    auto at = r.at(key);
+    auto value = convert(r, *v);
     if (!value) return false;
     out = *value;
     return true;
 }
 
 // [x, y, w, h] with a non-negative size.
-std::optional<Rect> box(const json& v) {
-    if (!v.is_array() || v.size() != 4) return std::nullopt;
-    const auto x = coord(v[0]), y = coord(v[1]), w = extent(v[2]), h = extent(v[3]);
-    if (!x || !y || !w || !h) return std::nullopt;
-    return Rect{*x, *y, *w, *h};
+std::optional<Rect> box(Reader& r, const json& v) {
+    if (!v.is_array() || v.size() != 4) return r.fail("must be [x, y, width, height]");
+    std::optional<double> values[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto at = r.at(i);
+        values[i] = i < 2 ? coord(r, v[i]) : extent(r, v[i]);
+        if (!values[i]) return std::nullopt;
+    }
+    return Rect{*values[0], *values[1], *values[2], *values[3]};
 }
 
-std::optional<Point> point(const json& v) {
-    if (!v.is_array() || v.size() != 2) return std::nullopt;
-    const auto x = coord(v[0]), y = coord(v[1]);
-    if (!x || !y) return std::nullopt;
-    return Point{*x, *y};
+std::optional<Point> point(Reader& r, const json& v) {
+    if (!v.is_array() || v.size() != 2) return r.fail("must be [x, y]");
+    std::optional<double> values[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto at = r.at(i);
+        values[i] = coord(r, v[i]);
+        if (!values[i]) return std::nullopt;
+    }
+    return Point{*values[0], *values[1]};
 }
 
-std::optional<LineStyle> stroke(const json& v) {
-    if (!v.is_object() || !onlyKeys(v, {"width", "color", "alpha"})) return std::nullopt;
+std::optional<LineStyle> stroke(Reader& r, const json& v) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v, {"width", "color", "alpha"})) return std::nullopt;
     const json* c = member(v, "color");
-    if (!c) return std::nullopt;
-    const auto hex = color(*c);
-    if (!hex) return std::nullopt;
+    if (!c) return r.fail("needs a color");
+    std::uint32_t hex = 0;
     double width = 1, alpha = 1;
-    if (!optionalMember(v, "width", width, extent) || !optionalMember(v, "alpha", alpha, unit)) return std::nullopt;
-    return LineStyle{width, rgb(*hex, alpha)};
+    if (!optionalMember(r, v, "color", hex, color) || !optionalMember(r, v, "width", width, extent) ||
+        !optionalMember(r, v, "alpha", alpha, unit))
+        return std::nullopt;
+    return LineStyle{width, rgb(hex, alpha)};
 }
 
-std::optional<Primitive> primitive(const json& v) {
-    if (!v.is_object() ||
-        !onlyKeys(v, {"rect", "roundRect", "radius", "ellipse", "path", "fill", "fillAlpha", "stroke"}))
+std::optional<Primitive> primitive(Reader& r, const json& v) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v, {"rect", "roundRect", "radius", "ellipse", "path", "fill", "fillAlpha", "stroke"}))
         return std::nullopt;
     Primitive p;
     int kinds = 0;
@@ -190,18 +318,21 @@ std::optional<Primitive> primitive(const json& v) {
         ++kinds;
         p.kind = kind;
     }
-    if (kinds != 1) return std::nullopt;
+    if (kinds != 1) return r.fail("needs exactly one of rect, roundRect, ellipse and path");
 
     // A radius belongs to a round rectangle and nothing else.
     const json* radius = member(v, "radius");
-    if ((p.kind == Primitive::Kind::RoundRect) != (radius != nullptr)) return std::nullopt;
+    if (p.kind == Primitive::Kind::RoundRect && !radius) return r.fail("a roundRect needs a radius");
+    if (p.kind != Primitive::Kind::RoundRect && radius) return r.fail("only a roundRect takes a radius");
 
     if (p.kind == Primitive::Kind::Path) {
+        auto at = r.at("path");
         const json& pts = *member(v, "path");
-        if (!pts.is_array() || pts.size() < 2) return std::nullopt;
+        if (!pts.is_array() || pts.size() < 2) return r.fail("must be a list of at least 2 points");
         p.points.reserve(pts.size());
-        for (const json& pt : pts) {
-            const auto q = point(pt);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            auto atPoint = r.at(i);
+            const auto q = point(r, pts[i]);
             if (!q) return std::nullopt;
             p.points.push_back(*q);
         }
@@ -209,177 +340,199 @@ std::optional<Primitive> primitive(const json& v) {
         const char* key = p.kind == Primitive::Kind::Rect        ? "rect"
                           : p.kind == Primitive::Kind::RoundRect ? "roundRect"
                                                                  : "ellipse";
-        const auto b = box(*member(v, key));
+        std::optional<Rect> b;
+        {
+            auto at = r.at(key);
+            b = box(r, *member(v, key));
+        }
         if (!b) return std::nullopt;
         p.box = *b;
         if (radius) {
-            const auto r = extent(*radius);
-            if (!r) return std::nullopt;
+            double rad = 0;
+            if (!optionalMember(r, v, "radius", rad, extent)) return std::nullopt;
             // The same clamp as Graphics::drawRoundRect, so a file draws what code would draw.
-            p.radius = std::max(0.0, std::min({*r, b->width / 2, b->height / 2}));
+            p.radius = std::max(0.0, std::min({rad, b->width / 2, b->height / 2}));
         }
     }
 
     const json* fill = member(v, "fill");
-    const json* fillAlpha = member(v, "fillAlpha");
-    if (fillAlpha && !fill) return std::nullopt;  // an alpha with no fill would be dropped unseen
+    if (member(v, "fillAlpha") && !fill) {
+        // An alpha with no fill would be dropped unseen.
+        auto at = r.at("fillAlpha");
+        return r.fail("needs a fill");
+    }
     if (fill) {
-        const auto hex = color(*fill);
+        std::uint32_t hex = 0;
         double alpha = 1;
-        if (!hex || !optionalMember(v, "fillAlpha", alpha, unit)) return std::nullopt;
-        p.fill = Fill{rgb(*hex, alpha)};
+        if (!optionalMember(r, v, "fill", hex, color) || !optionalMember(r, v, "fillAlpha", alpha, unit))
+            return std::nullopt;
+        p.fill = Fill{rgb(hex, alpha)};
     }
-    if (const json* s = member(v, "stroke")) {
-        p.stroke = stroke(*s);
-        if (!p.stroke) return std::nullopt;
-    }
+    if (!optionalMember(r, v, "stroke", p.stroke, stroke)) return std::nullopt;
     return p;
 }
 
-std::optional<std::vector<Primitive>> shape(const json& v) {
-    if (!v.is_array()) return std::nullopt;
+std::optional<std::vector<Primitive>> shape(Reader& r, const json& v) {
+    if (!v.is_array()) return r.fail("must be a list of primitives");
     std::vector<Primitive> prims;
     prims.reserve(v.size());
-    for (const json& item : v) {
-        auto p = primitive(item);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        auto at = r.at(i);
+        auto p = primitive(r, v[i]);
         if (!p) return std::nullopt;
         prims.push_back(std::move(*p));
     }
     return prims;
 }
 
-std::optional<TextAlign> align(const json& v) {
-    if (!v.is_string()) return std::nullopt;
-    const auto& s = v.get_ref<const std::string&>();
+std::optional<TextAlign> align(Reader& r, const json& v) {
+    const auto& s = v.is_string() ? v.get_ref<const std::string&>() : std::string();
     if (s == "left") return TextAlign::Left;
     if (s == "center") return TextAlign::Center;
     if (s == "right") return TextAlign::Right;
-    return std::nullopt;
+    return r.fail("must be \"left\", \"center\" or \"right\"");
 }
 
-std::optional<TextSpec> textField(const json& v) {
-    if (!v.is_object() || !onlyKeys(v, {"text", "font", "size", "color", "bold", "align", "width", "height", "input",
-                                        "maxChars", "selectable", "multiline"}))
+std::optional<TextSpec> textField(Reader& r, const json& v) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v,
+                  {"text", "font", "size", "color", "bold", "align", "width", "height", "input", "maxChars",
+                   "selectable", "multiline"}))
         return std::nullopt;
     TextSpec t;
-    auto fontSize = [](const json& s) -> std::optional<double> {
-        auto d = number(s, 0, kMaxFontSize);
-        return d && *d > 0 ? d : std::nullopt;
+    auto fontSize = [](Reader& rr, const json& s) -> std::optional<double> {
+        auto d = number(rr, s, 0, kMaxFontSize);
+        if (d && *d <= 0) return rr.fail("must be more than 0");
+        return d;
     };
-    auto fontName = [](const json& s) -> std::optional<std::string> {
-        auto n = text(s);
-        return n && !n->empty() ? n : std::nullopt;
+    auto charLimit = [](Reader& rr, const json& s) {
+        return integer(rr, s, 0, static_cast<long long>(kMaxStringBytes));
     };
-    auto charLimit = [](const json& s) { return integer(s, 0, static_cast<long long>(kMaxStringBytes)); };
     long long maxChars = 0;
     const bool ok =
-        optionalMember(v, "text", t.text, text) && optionalMember(v, "font", t.format.font, fontName) &&
-        optionalMember(v, "size", t.format.size, fontSize) && optionalMember(v, "color", t.format.color, color) &&
-        optionalMember(v, "bold", t.format.bold, flag) && optionalMember(v, "align", t.format.align, align) &&
-        optionalMember(v, "width", t.width, extent) && optionalMember(v, "height", t.height, extent) &&
-        optionalMember(v, "input", t.input, flag) && optionalMember(v, "maxChars", maxChars, charLimit) &&
-        optionalMember(v, "selectable", t.selectable, flag) && optionalMember(v, "multiline", t.multiline, flag);
+        optionalMember(r, v, "text", t.text, text) && optionalMember(r, v, "font", t.format.font, name) &&
+        optionalMember(r, v, "size", t.format.size, fontSize) && optionalMember(r, v, "color", t.format.color, color) &&
+        optionalMember(r, v, "bold", t.format.bold, flag) && optionalMember(r, v, "align", t.format.align, align) &&
+        optionalMember(r, v, "width", t.width, extent) && optionalMember(r, v, "height", t.height, extent) &&
+        optionalMember(r, v, "input", t.input, flag) && optionalMember(r, v, "maxChars", maxChars, charLimit) &&
+        optionalMember(r, v, "selectable", t.selectable, flag) && optionalMember(r, v, "multiline", t.multiline, flag);
     if (!ok) return std::nullopt;
     t.maxChars = static_cast<int>(maxChars);
     return t;
 }
 
+std::optional<std::string> imagePath(Reader& r, const json& v) {
+    auto path = text(r, v);
+    if (path && !isSafeRelativePath(*path))
+        return r.fail("must be a plain relative path inside the application folder");
+    return path;
+}
+
 // Path and size are all required: an image with no size would stand on the stage unseen.
-std::optional<ImageSpec> image(const json& v) {
-    if (!v.is_object() || !onlyKeys(v, {"path", "width", "height"})) return std::nullopt;
-    const json *p = member(v, "path"), *w = member(v, "width"), *h = member(v, "height");
-    if (!p || !w || !h) return std::nullopt;
-    auto path = text(*p);
-    const auto width = extent(*w), height = extent(*h);
-    if (!path || !isSafeRelativePath(*path) || !width || !height) return std::nullopt;
-    return ImageSpec{std::move(*path), *width, *height};
+std::optional<ImageSpec> image(Reader& r, const json& v) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v, {"path", "width", "height"})) return std::nullopt;
+    if (!member(v, "path") || !member(v, "width") || !member(v, "height"))
+        return r.fail("needs a path, a width and a height");
+    ImageSpec i;
+    if (!optionalMember(r, v, "path", i.path, imagePath) || !optionalMember(r, v, "width", i.width, extent) ||
+        !optionalMember(r, v, "height", i.height, extent))
+        return std::nullopt;
+    return i;
+}
+
+std::optional<std::string> nonEmptyText(Reader& r, const json& v) {
+    auto t = text(r, v);
+    if (t && t->empty()) return r.fail("must not be empty");
+    return t;
 }
 
 // Everything required: a picture with no word would leave nothing to show without its font.
-std::optional<PictureSpec> picture(const json& v) {
-    if (!v.is_object() || !onlyKeys(v, {"emoji", "word", "width", "height"})) return std::nullopt;
-    const json *e = member(v, "emoji"), *t = member(v, "word"), *w = member(v, "width"), *h = member(v, "height");
-    if (!e || !t || !w || !h) return std::nullopt;
-    auto emoji = text(*e), word = text(*t);
-    const auto width = extent(*w), height = extent(*h);
-    if (!emoji || emoji->empty() || !word || word->empty() || !width || !height) return std::nullopt;
-    return PictureSpec{std::move(*emoji), std::move(*word), *width, *height};
+std::optional<PictureSpec> picture(Reader& r, const json& v) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v, {"emoji", "word", "width", "height"})) return std::nullopt;
+    if (!member(v, "emoji") || !member(v, "word") || !member(v, "width") || !member(v, "height"))
+        return r.fail("needs an emoji, a word, a width and a height");
+    PictureSpec p;
+    if (!optionalMember(r, v, "emoji", p.emoji, nonEmptyText) || !optionalMember(r, v, "word", p.word, nonEmptyText) ||
+        !optionalMember(r, v, "width", p.width, extent) || !optionalMember(r, v, "height", p.height, extent))
+        return std::nullopt;
+    return p;
 }
 
-std::optional<PlacedContent> content(const json& v) {
+std::optional<PlacedContent> content(Reader& r, const json& v) {
     const json *sym = member(v, "symbol"), *shp = member(v, "shape"), *txt = member(v, "text"),
                *img = member(v, "image"), *pic = member(v, "picture");
     if ((sym != nullptr) + (shp != nullptr) + (txt != nullptr) + (img != nullptr) + (pic != nullptr) != 1)
-        return std::nullopt;
-    if (sym) {
-        auto name = text(*sym);  // whether it names a symbol is checked once the library is read
-        if (!name) return std::nullopt;
-        return PlacedContent{std::move(*name)};
-    }
-    if (shp) {
-        auto prims = shape(*shp);
-        if (!prims) return std::nullopt;
-        return PlacedContent{std::move(*prims)};
-    }
-    if (txt) {
-        auto t = textField(*txt);
-        if (!t) return std::nullopt;
-        return PlacedContent{std::move(*t)};
-    }
-    if (pic) {
-        auto p = picture(*pic);
-        if (!p) return std::nullopt;
-        return PlacedContent{std::move(*p)};
-    }
-    auto i = image(*img);
-    if (!i) return std::nullopt;
-    return PlacedContent{std::move(*i)};
+        return r.fail("needs exactly one of symbol, shape, text, image and picture");
+    auto read = [&](std::string_view key, auto convert) -> std::optional<PlacedContent> {
+        auto at = r.at(key);
+        auto value = convert(r, *member(v, key));
+        if (!value) return std::nullopt;
+        return PlacedContent{std::move(*value)};
+    };
+    // Whether a symbol's name names a symbol is checked once the library is read.
+    if (sym) return read("symbol", text);
+    if (shp) return read("shape", shape);
+    if (txt) return read("text", textField);
+    if (pic) return read("picture", picture);
+    return read("image", image);
 }
 
-std::optional<Placement> placement(const json& v, int ownerFrames) {
-    if (!v.is_object() || !onlyKeys(v, {"name", "x", "y", "scaleX", "scaleY", "alpha", "visible", "frames", "symbol",
-                                        "shape", "text", "image", "picture"}))
+std::optional<Placement> placement(Reader& r, const json& v, int ownerFrames) {
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v,
+                  {"name", "x", "y", "scaleX", "scaleY", "alpha", "visible", "frames", "symbol", "shape", "text",
+                   "image", "picture"}))
         return std::nullopt;
-    auto c = content(v);
+    auto c = content(r, v);
     if (!c) return std::nullopt;
     Placement p;
     p.content = std::move(*c);
-    const bool ok = optionalMember(v, "name", p.name, text) && optionalMember(v, "x", p.x, coord) &&
-                    optionalMember(v, "y", p.y, coord) && optionalMember(v, "scaleX", p.scaleX, coord) &&
-                    optionalMember(v, "scaleY", p.scaleY, coord) && optionalMember(v, "alpha", p.alpha, unit) &&
-                    optionalMember(v, "visible", p.visible, flag);
+    const bool ok = optionalMember(r, v, "name", p.name, text) && optionalMember(r, v, "x", p.x, coord) &&
+                    optionalMember(r, v, "y", p.y, coord) && optionalMember(r, v, "scaleX", p.scaleX, coord) &&
+                    optionalMember(r, v, "scaleY", p.scaleY, coord) && optionalMember(r, v, "alpha", p.alpha, unit) &&
+                    optionalMember(r, v, "visible", p.visible, flag);
     if (!ok) return std::nullopt;
     p.firstFrame = 1;
     p.lastFrame = ownerFrames;
     if (const json* f = member(v, "frames")) {
-        if (!f->is_array() || f->size() != 2) return std::nullopt;
-        const auto first = integer((*f)[0], 1, ownerFrames), last = integer((*f)[1], 1, ownerFrames);
-        if (!first || !last || *first > *last) return std::nullopt;
+        auto at = r.at("frames");
+        const std::string rule = "must be [first, last] with 1 <= first <= last <= " + std::to_string(ownerFrames);
+        if (!f->is_array() || f->size() != 2) return r.fail(rule);
+        Reader quiet;  // the rule says it all
+        const auto first = integer(quiet, (*f)[0], 1, ownerFrames), last = integer(quiet, (*f)[1], 1, ownerFrames);
+        if (!first || !last || *first > *last) return r.fail(rule);
         p.firstFrame = static_cast<int>(*first);
         p.lastFrame = static_cast<int>(*last);
     }
     return p;
 }
 
-std::optional<SymbolDef> symbol(const std::string& name, const json& v) {
-    if (name.empty() || name.size() > kMaxStringBytes) return std::nullopt;
-    if (!v.is_object() || !onlyKeys(v, {"class", "frames", "children"})) return std::nullopt;
+std::optional<SymbolDef> symbol(Reader& r, const std::string& symbolName, const json& v) {
+    if (symbolName.empty()) return r.fail("a symbol's name must not be empty");
+    if (symbolName.size() > kMaxStringBytes)
+        return r.fail("a symbol's name is longer than " + std::to_string(kMaxStringBytes) + " bytes");
+    auto at = r.at(symbolName);
+    if (!v.is_object()) return r.fail("must be an object");
+    if (!onlyKeys(r, v, {"class", "frames", "children"})) return std::nullopt;
     SymbolDef s;
-    s.name = name;
-    auto className = [](const json& c) -> std::optional<std::string> {
-        auto n = text(c);
-        return n && !n->empty() ? n : std::nullopt;
-    };
+    s.name = symbolName;
     long long frames = 1;
-    if (!optionalMember(v, "class", s.className, className) ||
-        !optionalMember(v, "frames", frames, [](const json& f) { return integer(f, 1, kMaxFrames); }))
+    if (!optionalMember(r, v, "class", s.className, name) ||
+        !optionalMember(r, v, "frames", frames,
+                        [](Reader& rr, const json& f) { return integer(rr, f, 1, kMaxFrames); }))
         return std::nullopt;
     s.frames = static_cast<int>(frames);
     if (const json* children = member(v, "children")) {
-        if (!children->is_array() || children->size() > kMaxChildren) return std::nullopt;
+        auto atChildren = r.at("children");
+        if (!children->is_array()) return r.fail("must be a list of placements");
+        if (children->size() > kMaxChildren)
+            return r.fail("holds more than " + std::to_string(kMaxChildren) + " placements");
         s.children.reserve(children->size());
-        for (const json& child : *children) {
-            auto p = placement(child, s.frames);
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            auto atChild = r.at(i);
+            auto p = placement(r, (*children)[i], s.frames);
             if (!p) return std::nullopt;
             s.children.push_back(std::move(*p));
         }
@@ -390,7 +543,7 @@ std::optional<SymbolDef> symbol(const std::string& name, const json& v) {
 // Every symbol a placement names exists, no symbol contains itself at any depth, and no symbol
 // (the root included: code may create any library symbol by name) builds into more than
 // kMaxClips clips. Iterative, because a chain of symbols may be as long as the library.
-bool symbolGraphSound(const ModuleData& module) {
+bool symbolGraphSound(Reader& r, const ModuleData& module) {
     struct Node {
         const SymbolDef* def;
         std::size_t next = 0;     // index of the next child to visit
@@ -400,6 +553,7 @@ bool symbolGraphSound(const ModuleData& module) {
     std::map<const SymbolDef*, State> state;
     std::map<const SymbolDef*, std::uint64_t> clips;  // finished symbols, saturated at kMaxClips + 1
     auto add = [](std::uint64_t a, std::uint64_t b) { return std::min(a + b, kMaxClips + 1); };
+    auto at = r.at("symbols");
 
     for (const auto& entry : module.symbols) {
         if (state[&entry.second] == State::Done) continue;
@@ -408,7 +562,10 @@ bool symbolGraphSound(const ModuleData& module) {
         while (!stack.empty()) {
             Node& top = stack.back();
             if (top.next == top.def->children.size()) {
-                if (top.clips > kMaxClips) return false;
+                if (top.clips > kMaxClips) {
+                    auto atSymbol = r.at(top.def->name);
+                    return r.refuse("builds into more than " + std::to_string(kMaxClips) + " clips");
+                }
                 const std::uint64_t total = top.clips;
                 state[top.def] = State::Done;
                 clips[top.def] = total;
@@ -416,36 +573,38 @@ bool symbolGraphSound(const ModuleData& module) {
                 if (!stack.empty()) stack.back().clips = add(stack.back().clips, total);
                 continue;
             }
-            const Placement& child = top.def->children[top.next++];
+            const std::size_t index = top.next++;
+            const Placement& child = top.def->children[index];
             const auto* ref = std::get_if<std::string>(&child.content);
             if (!ref) {
                 top.clips = add(top.clips, 1);
                 continue;
             }
             const SymbolDef* target = module.symbol(*ref);
-            if (!target) return false;
-            switch (state[target]) {
-            case State::Open:
-                return false;  // a cycle
-            case State::Done:
+            if (!target || state[target] == State::Open) {
+                auto atSymbol = r.at(top.def->name);
+                auto atChildren = r.at("children");
+                auto atChild = r.at(index);
+                auto atRef = r.at("symbol");
+                return r.refuse(target
+                                    ? "places \"" + *ref + "\", which contains this symbol: a symbol cannot hold itself"
+                                    : "names no symbol of this file: \"" + *ref + "\"");
+            }
+            if (state[target] == State::Done) {
                 top.clips = add(top.clips, clips[target]);
-                break;
-            case State::Unseen:
+            } else {
                 state[target] = State::Open;
                 stack.push_back(Node{target});  // `top` is not used past this point
-                break;
             }
         }
     }
     return true;
 }
 
-}  // namespace
-
-// Whether arrays and objects nest at most 32 deep, counted on the raw bytes so that no parser
-// ever descends into a hostile file. Brackets inside strings do not count. Not in the header
-// yet; the tests declare it to check the limit itself, which no well-formed module comes near.
-bool jsonNestingWithinLimit(std::string_view bytes) {
+// Where arrays and objects first nest deeper than kMaxDepth, counted on the raw bytes so that no
+// parser ever descends into a hostile file; none when they never do. Brackets inside strings do
+// not count.
+std::optional<std::size_t> tooDeepAt(std::string_view bytes) {
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -458,13 +617,59 @@ bool jsonNestingWithinLimit(std::string_view bytes) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return false;
+            if (++depth > kMaxDepth) return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return true;
+    return std::nullopt;
 }
+
+std::optional<ModuleData> parse(Reader& r, std::string_view bytes) {
+    if (bytes.size() > kMaxFileBytes) return r.fail("the file is larger than 64 MiB");
+    if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) return r.fail("the file is empty");
+    if (const auto deep = tooDeepAt(bytes)) {
+        r.error =
+            ModuleError{lineAndColumn(bytes, *deep), "nests deeper than " + std::to_string(kMaxDepth) + " levels"};
+        return std::nullopt;
+    }
+    const auto doc = parseJson(r, bytes);
+    if (!doc) return std::nullopt;
+    if (!doc->is_object()) return r.fail("the file must hold one JSON object");
+    if (!onlyKeys(r, *doc, {"format", "root", "symbols"})) return std::nullopt;
+    for (const char* key : {"format", "root", "symbols"})
+        if (!member(*doc, key)) {
+            auto at = r.at(key);
+            return r.fail("is missing");
+        }
+
+    long long format = 0;
+    if (!optionalMember(r, *doc, "format", format, [](Reader& rr, const json& f) { return integer(rr, f, 1, 1); }))
+        return std::nullopt;
+    ModuleData module;
+    if (!optionalMember(r, *doc, "root", module.root, text)) return std::nullopt;
+    const json& symbols = *member(*doc, "symbols");
+    {
+        auto at = r.at("symbols");
+        if (!symbols.is_object()) return r.fail("must be an object");
+        if (symbols.size() > kMaxSymbols) return r.fail("holds more than " + std::to_string(kMaxSymbols) + " symbols");
+        for (const auto& item : symbols.items()) {
+            auto s = symbol(r, item.key(), item.value());
+            if (!s) return std::nullopt;
+            module.symbols.emplace(item.key(), std::move(*s));
+        }
+    }
+    if (!module.symbol(module.root)) {
+        auto at = r.at("root");
+        return r.fail("names no symbol of this file: \"" + module.root + "\"");
+    }
+    if (!symbolGraphSound(r, module)) return std::nullopt;
+    return module;
+}
+
+}  // namespace
+
+bool jsonNestingWithinLimit(std::string_view bytes) { return !tooDeepAt(bytes); }
 
 bool isSafeRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
@@ -480,26 +685,10 @@ bool isSafeRelativePath(std::string_view path) {
     }
 }
 
-std::optional<ModuleData> parseModule(std::string_view bytes) {
-    if (bytes.size() > kMaxFileBytes || !jsonNestingWithinLimit(bytes)) return std::nullopt;
-    const auto doc = parseJson(bytes);
-    if (!doc || !doc->is_object() || !onlyKeys(*doc, {"format", "root", "symbols"})) return std::nullopt;
-
-    const json *format = member(*doc, "format"), *root = member(*doc, "root"), *symbols = member(*doc, "symbols");
-    if (!format || !root || !symbols) return std::nullopt;
-    if (integer(*format, 1, 1) != 1) return std::nullopt;
-    if (!symbols->is_object() || symbols->size() > kMaxSymbols) return std::nullopt;
-
-    ModuleData module;
-    auto rootName = text(*root);
-    if (!rootName) return std::nullopt;
-    module.root = std::move(*rootName);
-    for (const auto& item : symbols->items()) {
-        auto s = symbol(item.key(), item.value());
-        if (!s) return std::nullopt;
-        module.symbols.emplace(item.key(), std::move(*s));
-    }
-    if (!module.symbol(module.root) || !symbolGraphSound(module)) return std::nullopt;
+std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error) {
+    Reader r;
+    auto module = parse(r, bytes);
+    if (!module && error) *error = r.error.value_or(ModuleError{"", "not a module"});
     return module;
 }
 

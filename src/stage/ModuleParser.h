@@ -1,10 +1,11 @@
 // Strict reader of module files. Anything that is not a well-formed module (bad JSON, wrong
 // types, absurd numbers, deep nesting, unknown or cyclic symbols, paths that leave the
-// application folder) yields no module at all: the caller treats it as a module that cannot load.
+// application folder) yields no module at all, and says what is wrong and where.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "stage/ModuleData.h"
@@ -14,7 +15,17 @@ namespace stage {
 // Module files beyond this size are refused unread.
 inline constexpr std::size_t kMaxModuleBytes = 64u * 1024 * 1024;
 
-std::optional<ModuleData> parseModule(std::string_view bytes);
+// What is wrong with a module file and where: a field ("symbols.Root.children[2].x") or, for text
+// that is not JSON, a line and column.
+struct ModuleError {
+    std::string where;
+    std::string what;
+    // "symbols.Root.children[2].x: must be a number from -100000 to 100000"
+    std::string describe() const { return where.empty() ? what : where + ": " + what; }
+};
+
+// The module, or nothing with the first fault found written to `error` (when given).
+std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error = nullptr);
 
 // Whether the JSON text nests arrays and objects no deeper than the reader allows; checked
 // before parsing so that no nesting can exhaust the stack.

@@ -15,9 +15,7 @@ public:
 };
 }  // namespace
 
-std::shared_ptr<AudioSource> SilentAudioDevice::open(const std::filesystem::path&) {
-    return std::make_shared<FailedSource>();
-}
+std::shared_ptr<AudioSource> SilentAudioDevice::open(AppFile) { return std::make_shared<FailedSource>(); }
 
 Sound::Sound(Stage& stage, std::shared_ptr<Module> module, std::string path, std::shared_ptr<AudioSource> source)
     : stage_(stage), module_(std::move(module)), path_(std::move(path)), source_(std::move(source)) {}

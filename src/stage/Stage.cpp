@@ -1,12 +1,12 @@
 #include "stage/Stage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/ModuleParser.h"
+#include "stage/ModuleSource.h"
+#include "stage/Report.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
 
@@ -96,18 +96,26 @@ ClipPtr Stage::instantiatePlacement(const std::shared_ptr<Module>& module, const
     return c;
 }
 
-ClipPtr Stage::openMain(const std::string& modulePath) {
-    std::string path = modulePath;
-    if (!path.ends_with(".json")) path += ".json";
-    if (!isSafeRelativePath(path)) return nullptr;
-    std::error_code ec;
-    if (std::filesystem::file_size(appDir_ / path, ec) > kMaxModuleBytes || ec) return nullptr;
-    std::ifstream in(appDir_ / path, std::ios::binary);
-    if (!in) return nullptr;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto data = parseModule(bytes);
-    if (!data) return nullptr;
-    auto module = std::make_shared<Module>(path.substr(0, path.size() - 5), std::move(*data), nullptr);
+ClipPtr Stage::openMain(const std::string& modulePath, LoadFailure* failure) {
+    const std::string file = moduleFileOf(modulePath);
+    LoadFailure why;
+    std::optional<ModuleData> data;
+    if (auto source = openModuleFile(appDir_, file, why)) {
+        std::string bytes(static_cast<std::size_t>(source->size), '\0');
+        const auto got = source->readAt(bytes.data(), bytes.size(), 0);
+        if (got) {
+            bytes.resize(*got);
+            data = checkModule(bytes, file, classes_, why);
+        } else {
+            why = LoadFailure{modulePathOf(file), file, LoadFailure::Kind::Refused, "cannot be read"};
+        }
+    }
+    if (!data) {
+        reportProblem(why.describe());
+        if (failure) *failure = std::move(why);
+        return nullptr;
+    }
+    auto module = std::make_shared<Module>(modulePathOf(file), std::move(*data), nullptr);
     ClipPtr root = instantiate(module, module->data().root);
     if (root) addChild(root);
     return root;
@@ -117,11 +125,15 @@ ClipPtr Stage::openMain(const std::string& modulePath) {
 
 std::shared_ptr<Sound> Stage::loadSound(const Clip& owner, const std::string& path) {
     const std::shared_ptr<Module>& module = owner.module();
-    std::filesystem::path file = appDir_;
-    if (module && !module->folder().empty()) file /= module->folder();
+    const std::string folder = module ? module->folder() : std::string();
     // An unsafe path is opened as a file that does not exist: it plays silence.
+    AppFileResult opened =
+        isSafeRelativePath(path) ? openAppFile(appDir_, folder.empty() ? path : folder + "/" + path) : AppFileResult{};
+    // A missing recording plays silence unremarked; one the course refuses to open is named.
+    if (!opened.file && opened.problem != FileProblem::Missing)
+        reportProblem((folder.empty() ? path : folder + "/" + path) + " " + opened.reason);
     std::shared_ptr<AudioSource> source =
-        isSafeRelativePath(path) ? audio_->open(file / path) : SilentAudioDevice().open({});
+        opened.file ? audio_->open(std::move(*opened.file)) : SilentAudioDevice().open(AppFile{});
     auto sound = std::make_shared<Sound>(*this, module, path, std::move(source));
     sounds_.push_back(sound);
     return sound;

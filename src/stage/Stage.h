@@ -21,6 +21,7 @@
 namespace stage {
 
 class Loader;
+struct LoadFailure;
 class Sound;
 class SoundChannel;
 
@@ -59,8 +60,8 @@ public:
     void setLoadChunk(std::size_t bytes) { loadChunk_ = bytes ? bytes : 1; }
     std::size_t loadChunk() const { return loadChunk_; }
     // Reads the program's first module at once and puts its root on the stage; null if it cannot
-    // be loaded.
-    ClipPtr openMain(const std::string& modulePath);
+    // be loaded, with the failure written on standard error and into `failure` when given.
+    ClipPtr openMain(const std::string& modulePath, LoadFailure* failure = nullptr);
 
     // --- sound ---
     // Opens `path`, relative to `owner`'s module folder, anew.

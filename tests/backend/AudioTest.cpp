@@ -1,6 +1,8 @@
-// The audio backend: MP3 files decoded into published frames, the mixer's voices checked sample by
-// sample, and the SDL output with the dummy driver and with none.
+// The audio backend: MP3 files checked frame by frame and decoded into published frames, a bounded
+// stretch ahead of the voice; the mixer's voices checked sample by sample and never beyond full
+// scale; and the SDL output with the dummy driver and with none.
 #include <gtest/gtest.h>
+#include <mpg123.h>
 
 #include <chrono>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -17,15 +20,21 @@
 
 #include "backend/Mixer.h"
 #include "backend/Mp3Decoder.h"
+#include "backend/Mp3File.h"
+#include "backend/Mp3Frames.h"
 #include "backend/SdlAudioDevice.h"
+#include "stage/AppFile.h"
 #include "support/Harness.h"
 #include "support/Mp3Info.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using backend::Mixer;
 using backend::Mp3Decoder;
+using backend::Mp3File;
 
 std::filesystem::path tonePath() { return support::testDataDir() / "tone.mp3"; }
 
@@ -38,17 +47,41 @@ std::string readFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Waits until decoding ends either way; gives up after a while so that a hang fails the test.
-void waitDecoded(const stage::AudioSource& d) {
+// A file opened as the stage opens recordings.
+stage::AppFile openFile(const std::filesystem::path& file) {
+    auto opened = stage::openAppFile(file.parent_path(), file.filename().string());
+    if (!opened.file) throw std::runtime_error(file.string() + " " + opened.reason);
+    return std::move(*opened.file);
+}
+std::shared_ptr<const stage::AppFile> sharedFile(const std::filesystem::path& file) {
+    return std::make_shared<const stage::AppFile>(openFile(file));
+}
+
+// Waits until the work ends either way; gives up after a while so that a hang fails the test.
+template <typename Source>
+void waitDone(const Source& d) {
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (!d.complete() && !d.failed() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
 }
 
-std::vector<float> decodedSamples(const Mp3Decoder& d, int channels) {
-    std::vector<float> s(d.available() * static_cast<std::size_t>(channels), 0.0f);
-    d.addTo(s.data(), 0, d.available());
+std::vector<float> decodedSamples(const Mp3Decoder& d, int channels, std::size_t from = 0) {
+    std::vector<float> s((d.available() - from) * static_cast<std::size_t>(channels), 0.0f);
+    d.addTo(s.data(), from, d.available() - from);
     return s;
 }
+
+double msOfFrames(std::size_t frames) { return static_cast<double>(frames) * 1000.0 / 44100; }
+
+// The whole file decoded, with room for all of it.
+struct WholeDecode {
+    WholeDecode(const std::filesystem::path& file, int rate, int channels, std::size_t start = 0)
+        : decoder(sharedFile(file), start, rate, channels, 30 * static_cast<std::size_t>(rate)) {
+        waitDone(decoder);
+        samples = decodedSamples(decoder, channels, start);
+    }
+    Mp3Decoder decoder;
+    std::vector<float> samples;
+};
 
 // Sign changes of the first channel between two frames.
 int signChanges(const std::vector<float>& s, int channels, std::size_t from, std::size_t to) {
@@ -71,15 +104,18 @@ class DecoderFormatTest : public testing::TestWithParam<OutputFormat> {};
 // The 440 Hz, 22050 Hz mono tone keeps its length and pitch at every output rate.
 TEST_P(DecoderFormatTest, ToneKeepsLengthAndPitch) {
     const auto [rate, channels] = GetParam();
-    Mp3Decoder d(tonePath(), rate, channels);
-    waitDecoded(d);
-    ASSERT_TRUE(d.complete());
-    EXPECT_FALSE(d.failed());
-    EXPECT_NEAR(d.lengthMs(), toneMs(), 1000.0 / rate);
-    EXPECT_NEAR(d.lengthMs(), 1000, 80);
-    EXPECT_DOUBLE_EQ(d.lengthMs(), static_cast<double>(d.available()) * 1000.0 / rate);
+    Mp3File file(openFile(tonePath()));
+    waitDone(file);
+    ASSERT_TRUE(file.complete());
+    EXPECT_FALSE(file.failed());
+    EXPECT_NEAR(file.lengthMs(), toneMs(), 1000.0 / rate);
+    EXPECT_NEAR(file.lengthMs(), 1000, 80);
 
-    const auto s = decodedSamples(d, channels);
+    const WholeDecode d(tonePath(), rate, channels);
+    ASSERT_TRUE(d.decoder.complete());
+    EXPECT_FALSE(d.decoder.failed());
+    EXPECT_NEAR(static_cast<double>(d.decoder.available()) * 1000.0 / rate, file.lengthMs(), 1000.0 / rate);
+    const auto& s = d.samples;
     float peak = 0;
     for (float v : s) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.1f);
@@ -101,81 +137,157 @@ TEST(DecoderTest, TruncatedFileDecodesWhatItHas) {
     const std::string bytes = readFile(tonePath());
     dir.write("half.mp3", bytes.substr(0, bytes.size() / 2));
 
-    Mp3Decoder full(tonePath(), 44100, 2);
-    Mp3Decoder half(dir.path() / "half.mp3", 44100, 2);
-    waitDecoded(full);
-    waitDecoded(half);
-    ASSERT_TRUE(half.complete());
-    EXPECT_FALSE(half.failed());
-    EXPECT_GT(half.lengthMs(), 200);
-    EXPECT_LT(half.lengthMs(), full.lengthMs() - 200);
+    const WholeDecode full(tonePath(), 44100, 2);
+    const WholeDecode half(dir.path() / "half.mp3", 44100, 2);
+    ASSERT_TRUE(half.decoder.complete());
+    EXPECT_FALSE(half.decoder.failed());
+    EXPECT_GT(msOfFrames(half.decoder.available()), 200);
+    EXPECT_LT(msOfFrames(half.decoder.available()), msOfFrames(full.decoder.available()) - 200);
     // The frames it has are those of the whole file.
-    const auto a = decodedSamples(full, 2);
-    const auto b = decodedSamples(half, 2);
-    for (std::size_t i = 0; i < b.size() / 2; ++i) ASSERT_FLOAT_EQ(a[i], b[i]) << "sample " << i;
+    for (std::size_t i = 0; i < half.samples.size() / 2; ++i)
+        ASSERT_FLOAT_EQ(full.samples[i], half.samples[i]) << "sample " << i;
+    Mp3File file(openFile(dir.path() / "half.mp3"));
+    waitDone(file);
+    EXPECT_TRUE(file.complete());
+    EXPECT_NEAR(file.lengthMs(), msOfFrames(half.decoder.available()), 0.1);
+}
+
+// A start inside the stream gives the frames the whole decode has there.
+TEST(DecoderTest, StartsInsideTheStreamWhereTheWholeDecodeIs) {
+    support::TempAppDir dir;
+    dir.write("long.mp3", support::toneCopies(4));
+    const WholeDecode whole(dir.path() / "long.mp3", 44100, 2);
+    // 2.5 s: an even output frame, so the tone's 22050 Hz samples line up with the output's.
+    for (std::size_t start : {std::size_t{110250}, std::size_t{50}}) {
+        SCOPED_TRACE(start);
+        const WholeDecode part(dir.path() / "long.mp3", 44100, 2, start);
+        ASSERT_EQ(part.decoder.available(), whole.decoder.available());
+        ASSERT_EQ(part.samples.size() + start * 2, whole.samples.size());
+        for (std::size_t i = 0; i < part.samples.size(); ++i)
+            ASSERT_NEAR(part.samples[i], whole.samples[start * 2 + i], 1e-4) << "sample " << i;
+    }
+}
+
+// Recordings the course's encoder makes carry its delay and padding: they decode to the length
+// the decoder library's own gapless reading gives, and the file states the same length.
+TEST(DecoderTest, EncoderDelayAndPaddingAreLeftOut) {
+    const auto recording = support::courseAppDir() / "contents/mainScenes/units/unit3/sounds/review/add2.mp3";
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    // The library's own count, reading the file in its gapless mode.
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    ASSERT_NE(mh, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+    ASSERT_EQ(mpg123_open(mh, recording.c_str()), MPG123_OK);
+    ASSERT_EQ(mpg123_scan(mh), MPG123_OK);
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    mpg123_getformat(mh, &rate, &channels, &encoding);
+    const off_t samples = mpg123_length(mh);
+    mpg123_close(mh);
+    mpg123_delete(mh);
+    ASSERT_GT(samples, 0);
+
+    const WholeDecode d(recording, static_cast<int>(rate), 1);
+    EXPECT_EQ(d.decoder.available(), static_cast<std::size_t>(samples));
+    Mp3File file(openFile(recording));
+    waitDone(file);
+    EXPECT_DOUBLE_EQ(file.lengthMs(), static_cast<double>(samples) * 1000.0 / static_cast<double>(rate));
 }
 
 struct BadFile {
     const char* name;
-    std::function<std::filesystem::path(const support::TempAppDir&)> make;
+    std::function<std::string()> bytes;
 };
+
+// A tone with `count` stretches of its frames overwritten by noise.
+std::string damagedTone(int count) {
+    std::string bytes = support::toneCopies(4);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t at = bytes.size() / 2 + static_cast<std::size_t>(i) * 700;
+        bytes.replace(at, 300, support::noiseBytes(300, static_cast<unsigned>(i)));
+    }
+    return bytes;
+}
 
 class DecoderBadFileTest : public testing::TestWithParam<BadFile> {};
 
-TEST_P(DecoderBadFileTest, FailsSilently) {
+// Data that is not an MP3 stream plays nothing at all: the file fails, and a decoder started on it
+// anyway publishes no frame.
+TEST_P(DecoderBadFileTest, PlaysNothing) {
     support::TempAppDir dir;
-    Mp3Decoder d(GetParam().make(dir), 44100, 2);
-    waitDecoded(d);
+    dir.write("bad.mp3", GetParam().bytes());
+    testing::internal::CaptureStderr();
+    Mp3File file(openFile(dir.path() / "bad.mp3"));
+    waitDone(file);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file.failed());
+    EXPECT_FALSE(file.complete());
+    EXPECT_EQ(file.lengthMs(), 0);
+    EXPECT_NE(err.find("bad.mp3 is not an MP3 stream"), std::string::npos) << err;
+
+    Mp3Decoder d(file.file(), 0, 44100, 2);
+    waitDone(d);
+    EXPECT_TRUE(d.complete());
     EXPECT_TRUE(d.failed());
-    EXPECT_FALSE(d.complete());
     EXPECT_EQ(d.available(), 0u);
-    EXPECT_EQ(d.lengthMs(), 0);
     std::vector<float> out(64, 0.5f);
     d.addTo(out.data(), 0, 32);
     EXPECT_EQ(out, std::vector<float>(64, 0.5f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecoderBadFileTest,
-                         testing::Values(BadFile{"Missing",
-                                                 [](const support::TempAppDir& d) { return d.path() / "missing.mp3"; }},
-                                         BadFile{"Folder", [](const support::TempAppDir& d) { return d.path(); }},
-                                         BadFile{"Empty",
-                                                 [](const support::TempAppDir& d) {
-                                                     d.write("empty.mp3", "");
-                                                     return d.path() / "empty.mp3";
-                                                 }},
+                         testing::Values(BadFile{"Empty", [] { return std::string(); }},
                                          BadFile{"Text",
-                                                 [](const support::TempAppDir& d) {
+                                                 [] {
                                                      std::string text;
                                                      for (int i = 0; i < 200; ++i) text += "The cat sat on the mat. ";
-                                                     d.write("text.mp3", text);
-                                                     return d.path() / "text.mp3";
+                                                     return text;
                                                  }},
-                                         BadFile{"RandomBytes",
-                                                 [](const support::TempAppDir& d) {
-                                                     std::mt19937 random(7);
-                                                     std::string noise(32 * 1024, '\0');
-                                                     for (char& c : noise) c = static_cast<char>(random() & 0xff);
-                                                     d.write("noise.mp3", noise);
-                                                     return d.path() / "noise.mp3";
-                                                 }}),
+                                         BadFile{"RandomBytes", [] { return support::noiseBytes(32 * 1024, 7); }},
+                                         BadFile{"Wav", support::wavBytes},
+                                         BadFile{"WavBeforeATone",
+                                                 [] { return support::wavBytes() + support::toneCopies(1); }}),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
-TEST(DecoderTest, MissingFileFailsAtOnce) {
-    Mp3Decoder d(support::testDataDir() / "no-such-file.mp3", 44100, 2);
-    EXPECT_TRUE(d.failed());
+// A few damaged stretches are skipped: the stream goes on after each.
+TEST(DecoderTest, AFewDamagedStretchesAreSkipped) {
+    support::TempAppDir dir;
+    dir.write("damaged.mp3", damagedTone(3));
+    Mp3File file(openFile(dir.path() / "damaged.mp3"));
+    waitDone(file);
+    ASSERT_TRUE(file.complete());
+    EXPECT_GT(file.lengthMs(), 3.5 * toneMs());
+    const WholeDecode d(dir.path() / "damaged.mp3", 44100, 2);
+    EXPECT_FALSE(d.decoder.failed());
+    EXPECT_GT(msOfFrames(d.decoder.available()), 3.5 * toneMs());
+}
+
+// Past a bounded number of damaged stretches the file counts as bad: it is named, and a decoder
+// already playing it stops there.
+TEST(DecoderTest, ManyDamagedStretchesMakeTheFileBad) {
+    support::TempAppDir dir;
+    dir.write("damaged.mp3", damagedTone(12));
+    testing::internal::CaptureStderr();
+    Mp3File file(openFile(dir.path() / "damaged.mp3"));
+    waitDone(file);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(file.failed());
+    EXPECT_EQ(file.lengthMs(), 0);
+    EXPECT_NE(err.find("damaged.mp3 is not an MP3 stream: it has more than 8 damaged stretches"), std::string::npos)
+        << err;
+    const WholeDecode d(dir.path() / "damaged.mp3", 44100, 2);
+    EXPECT_TRUE(d.decoder.failed());
+    EXPECT_LT(msOfFrames(d.decoder.available()), 3 * toneMs());
 }
 
 // Destroying a decoder mid-file stops and joins its worker (a hang or a race shows up here, under
 // the sanitizers).
 TEST(DecoderTest, DestroyedWhileDecoding) {
     support::TempAppDir dir;
-    const std::string tone = readFile(tonePath());
-    std::string longFile;
-    for (int i = 0; i < 60; ++i) longFile += tone;
-    dir.write("long.mp3", longFile);
+    dir.write("long.mp3", support::toneCopies(60));
+    const auto file = sharedFile(dir.path() / "long.mp3");
     for (int i = 0; i < 5; ++i) {
-        auto d = std::make_unique<Mp3Decoder>(dir.path() / "long.mp3", 48000, 2);
+        auto d = std::make_unique<Mp3Decoder>(file, 0, 48000, 2);
         if (i % 2 == 1) {
             const auto until = std::chrono::steady_clock::now() + 10s;
             while (d->available() == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100us);
@@ -183,6 +295,31 @@ TEST(DecoderTest, DestroyedWhileDecoding) {
         }
         d.reset();
     }
+    EXPECT_EQ(Mp3Decoder::liveDecoders(), 0u);
+    EXPECT_EQ(Mp3Decoder::liveBufferBytes(), 0u);
+}
+
+// A long recording is decoded only a bounded stretch ahead of what was played: memory stays at the
+// decoder's buffer, however long the file.
+TEST(DecoderTest, DecodesOnlyABoundedStretchAhead) {
+    support::TempAppDir dir;
+    dir.write("long.mp3", support::toneCopies(60));
+    Mp3Decoder d(sharedFile(dir.path() / "long.mp3"), 0, 44100, 2);
+    const std::size_t room = static_cast<std::size_t>(Mp3Decoder::kLookAheadSeconds * 44100);
+    EXPECT_EQ(d.bufferBytes(), room * 2 * sizeof(float));
+    EXPECT_EQ(Mp3Decoder::liveBufferBytes(), d.bufferBytes());
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (d.available() < room && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(d.available(), room) << "decoding went on past its buffer";
+    EXPECT_FALSE(d.complete());
+    // Reading frees room, and decoding goes on into it.
+    std::vector<float> out(room * 2);
+    d.addTo(out.data(), 0, room);
+    while (d.available() < room + room / 4 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_GE(d.available(), room + room / 4);
+    EXPECT_LE(d.available(), 2 * room);
 }
 
 // --- mixer ---
@@ -242,6 +379,56 @@ std::vector<float> mixFrames(Mixer& mixer, std::size_t frames) {
 
 float at(const std::vector<float>& out, std::size_t frame, int channel) {
     return out[frame * kChannels + static_cast<std::size_t>(channel)];
+}
+
+// Whatever the sources hold, the output stays within full scale and is a number.
+struct LoudCase {
+    const char* name;
+    std::vector<float> voices;  // one constant voice each
+};
+
+class MixerFullScaleTest : public testing::TestWithParam<LoudCase> {};
+
+TEST_P(MixerFullScaleTest, NeverExceedsFullScale) {
+    Mixer mixer(kRate, kChannels);
+    for (float v : GetParam().voices) mixer.play(completed(TestSource::constant(256, v)), 0);
+    for (const float sample : mixFrames(mixer, 256)) {
+        ASSERT_TRUE(std::isfinite(sample));
+        ASSERT_LE(std::abs(sample), 1.0f);
+    }
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MixerFullScaleTest,
+    testing::Values(LoudCase{"EightVoicesAtFullScale", std::vector<float>(8, 1.0f)},
+                    LoudCase{"EightTimesFullScale", {8.0f}}, LoudCase{"NegativeBeyondScale", {-8.0f, -0.5f}},
+                    LoudCase{"Infinite", {kInf}}, LoudCase{"NegativeInfinite", {-kInf}},
+                    LoudCase{"InfinitiesThatCancel", {kInf, -kInf}}, LoudCase{"NotANumber", {kNaN, 0.5f}},
+                    LoudCase{"LargestFloat", {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()}}),
+    [](const testing::TestParamInfo<LoudCase>& param) { return std::string(param.param.name); });
+
+// Noise decoded from a damaged but well-framed file is limited by the mixer, whatever its peaks.
+TEST(MixerTest, DecodedNoiseStaysWithinFullScale) {
+    support::TempAppDir dir;
+    std::string bytes = support::toneCopies(2);
+    // Keep every frame header, fill the rest with noise: frames that decode to anything.
+    const std::string junk = support::noiseBytes(bytes.size(), 11);
+    for (std::size_t at = 0; at + 4 <= bytes.size();) {
+        const auto h = backend::parseMp3Header(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
+        if (!h) break;
+        for (std::size_t i = at + 6; i < at + h->bytes && i < bytes.size(); ++i) bytes[i] = junk[i];
+        at += h->bytes;
+    }
+    dir.write("noise.mp3", bytes);
+    Mixer mixer(kRate, kChannels);
+    auto decoder = std::make_shared<Mp3Decoder>(sharedFile(dir.path() / "noise.mp3"), 0, kRate, kChannels, 10 * kRate);
+    waitDone(*decoder);
+    mixer.play(decoder, 0);
+    mixer.play(decoder, 0);
+    for (int n = 0; n < 200; ++n)
+        for (const float sample : mixFrames(mixer, 512)) ASSERT_LE(std::abs(sample), 1.0f);
 }
 
 TEST(MixerTest, VoicesSumAndClamp) {
@@ -414,16 +601,15 @@ TEST(MixerTest, ForgettingEndedVoicesKeepsThosePlaying) {
     EXPECT_FLOAT_EQ(at(out, 0, 0), 0.25f + TestSource::rampValue(0, 0));
 }
 
-// Mixing while the decoder still writes: what the voice plays, gaps left out, is the whole file.
+// Mixing while the decoder still writes into its bounded buffer: what the voice plays, gaps left
+// out, is the whole file.
 TEST(MixerTest, PlaysAFileWhileItDecodes) {
     support::TempAppDir dir;
-    const std::string tone = readFile(tonePath());
-    std::string longFile;
-    for (int i = 0; i < 10; ++i) longFile += tone;
-    dir.write("long.mp3", longFile);
+    dir.write("long.mp3", support::toneCopies(10));
+    const WholeDecode whole(dir.path() / "long.mp3", kRate, kChannels);
 
     Mixer mixer(kRate, kChannels);
-    auto decoder = std::make_shared<Mp3Decoder>(dir.path() / "long.mp3", kRate, kChannels);
+    auto decoder = std::make_shared<Mp3Decoder>(sharedFile(dir.path() / "long.mp3"), 0, kRate, kChannels);
     const auto voice = mixer.play(decoder, 0);
     const auto frameAt = [&] { return static_cast<std::size_t>(std::lround(mixer.positionMs(voice) * kRate / 1000)); };
     std::vector<float> heard;
@@ -435,39 +621,20 @@ TEST(MixerTest, PlaysAFileWhileItDecodes) {
         heard.insert(heard.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(played * kChannels));
     }
     ASSERT_TRUE(mixer.finished(voice));
-    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), decoder->lengthMs());
-    EXPECT_NEAR(decoder->lengthMs(), 10 * toneMs(), 1);
-    EXPECT_TRUE(heard == decodedSamples(*decoder, kChannels));
+    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(whole.decoder.available()));
+    EXPECT_NEAR(mixer.positionMs(voice), 10 * toneMs(), 1);
+    EXPECT_TRUE(heard == whole.samples);
 }
 
 // --- SDL output ---
 
-// Sets an environment variable for the length of a test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using support::ScopedEnv;
 
 TEST(SdlAudioDeviceTest, PlaysThroughTheDummyDriver) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     backend::SdlAudioDevice device;
     ASSERT_TRUE(device.hasOutput());
-    const auto source = device.open(tonePath());
+    const auto source = device.open(openFile(tonePath()));
     const auto voice = device.play(source, 0);
     std::this_thread::sleep_for(200ms);
     const double played = device.positionMs(voice);
@@ -487,11 +654,10 @@ TEST(SdlAudioDeviceTest, WithoutADriverHasNoOutputButDecodes) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     backend::SdlAudioDevice device;
     EXPECT_FALSE(device.hasOutput());
-    const auto source = device.open(tonePath());
-    waitDecoded(*source);
+    const auto source = device.open(openFile(tonePath()));
+    waitDone(*source);
     EXPECT_TRUE(source->complete());
     EXPECT_NEAR(source->lengthMs(), toneMs(), 1);
-    EXPECT_TRUE(device.open(support::testDataDir() / "no-such-file.mp3")->failed());
     const auto voice = device.play(source, 0);
     EXPECT_EQ(device.positionMs(voice), 0);
     device.stop(voice);

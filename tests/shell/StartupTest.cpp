@@ -40,27 +40,33 @@ TEST(Startup, AsksForFullScreenOnce) {
     EXPECT_EQ(c.h.system().fullScreen, std::vector<bool>{true});
 }
 
-TEST(Preloader, ShowsZeroPercentWhenTheIntroFileIsEmpty) {
+TEST(Preloader, ShowsZeroPercentWhenTheIntroFileIsEmptyThenWhatIsWrong) {
     support::TempAppDir app;
     support::copyCourse(app);
     app.write("intro.json", "");
     CourseDriver c(app.path());
     c.open();
-    Clip& text = c.at(kScene + "/loadingTxt");
-    Clip& indicator = c.at(kScene + "/preloader");
-    ASSERT_NE(text.text(), nullptr);
+    // Held: the failure takes them off the scene.
+    const auto text = c.at(kScene + "/loadingTxt").shared_from_this();
+    const auto indicator = c.at(kScene + "/preloader").shared_from_this();
+    ASSERT_NE(text->text(), nullptr);
     // Marks that only the progress handler overwrites.
-    text.text()->setText("?");
-    indicator.gotoAndStop(50);
+    text->text()->setText("?");
+    indicator->gotoAndStop(50);
 
     c.h.tick();
-    EXPECT_EQ(text.text()->text(), "0%");
-    EXPECT_EQ(indicator.currentFrame(), 1);
+    EXPECT_EQ(text->text()->text(), "0%");
+    EXPECT_EQ(indicator->currentFrame(), 1);
 
-    // Nothing ever completes: the percentage stays and no intro shows.
+    // Nothing ever completes: the percentage gives way to a message that names the file, and the
+    // way out of the course.
     c.h.tick(60);
-    EXPECT_EQ(c.tryAt(kScene + "/loadingTxt"), &text);
-    EXPECT_EQ(c.tryAt(kScene + "/loader"), nullptr);
+    EXPECT_EQ(c.tryAt(kScene + "/loadingTxt"), nullptr);
+    EXPECT_EQ(c.tryAt(kScene + "/loader/mainIntro_mc"), nullptr);
+    EXPECT_EQ(support::textAt(c.at(kScene + "/loader/loadFailure"), "message"),
+              "The file intro.json is damaged: the file is empty.");
+    c.h.click(c.at(kScene + "/loader/loadFailure/messageBtn"));
+    EXPECT_EQ(c.h.system().quits, 1);
 }
 
 TEST(Preloader, PercentageAndIndicatorFollowTheBytesLoaded) {

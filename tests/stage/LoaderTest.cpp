@@ -1,6 +1,7 @@
 // Loading a module through a loader: progress across ticks, completion once the root's first-frame
 // code ran, content under the loader, refusal of bad paths and files, and paths through loaders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/LoadFailure.h"
 #include "stage/Loader.h"
 #include "stage/Module.h"
 #include "stage/Script.h"
@@ -243,5 +245,92 @@ TEST(Loader, ARootDroppedByItsOwnCodeLeavesNothingRunning) {
     EXPECT_EQ(calls, 0);
     RedirectingRoot::calls = nullptr;
 }
+
+}  // namespace
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::string path;
+    std::function<void(const TempAppDir& app)> make;
+    stage::LoadFailure::Kind kind;
+    std::string file, reason;
+};
+
+class LoaderFailure : public testing::TestWithParam<FailureCase> {};
+
+// A load that cannot complete sends one failure, on a tick after load(), naming the file and the
+// reason, and writes the same on standard error.
+TEST_P(LoaderFailure, SendsOneFailureWithTheFileAndTheReason) {
+    TempAppDir app;
+    GetParam().make(app);
+    Harness h(app.path());
+    h.stage().classes().add("known", "Root", [] { return std::make_unique<stage::Script>(); });
+    h.stage().classes().requireKnownClasses(true);
+    WatchedLoader w(h.stage());
+    h.stage().addChild(w.loader);
+    std::vector<std::pair<std::uint64_t, stage::LoadFailure>> failures;
+    w.loader->addListener(EventType::LoadFailed, h.stage(), "failed", [&](Event& e) {
+        ASSERT_NE(e.failure, nullptr);
+        EXPECT_EQ(e.target, w.loader.get());
+        failures.emplace_back(h.stage().ticks(), *e.failure);
+    });
+    testing::internal::CaptureStderr();
+    w.loader->load(GetParam().path);
+    EXPECT_TRUE(failures.empty()) << "sent before load() returned";
+    h.tick(30);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].first, 1u);
+    const stage::LoadFailure& f = failures[0].second;
+    EXPECT_EQ(f.kind, GetParam().kind);
+    EXPECT_EQ(f.file, GetParam().file);
+    EXPECT_EQ(f.reason, GetParam().reason);
+    EXPECT_EQ(err, "english-course: " + f.describe() + "\n");
+    ASSERT_TRUE(w.loader->failure());
+    EXPECT_EQ(w.loader->failure()->reason, f.reason);
+    EXPECT_TRUE(w.completions.empty());
+    EXPECT_EQ(w.loader->content(), nullptr);
+    EXPECT_EQ(w.loader->numChildren(), 0u);
+
+    // A later load that works clears the failure.
+    app.write(pageModule("good"));
+    w.loader->load("good");
+    h.tick(30);
+    EXPECT_EQ(w.completions.size(), 1u);
+    EXPECT_FALSE(w.loader->failure());
+}
+
+void nothing(const TempAppDir&) {}
+using Kind = stage::LoadFailure::Kind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoaderFailure,
+    testing::Values(FailureCase{"Missing", "missing", nothing, Kind::Missing, "missing.json", "is missing"},
+                    FailureCase{"LeavesTheFolder", "../x", nothing, Kind::Refused, "../x.json",
+                                "is not a plain path inside the application folder"},
+                    FailureCase{"Folder", "dir", [](const TempAppDir& a) { a.write("dir.json/keep", ""); },
+                                Kind::Refused, "dir.json", "is a folder, not a regular file"},
+                    FailureCase{
+                        "NamedPipe", "pipe",
+                        [](const TempAppDir& a) { ASSERT_EQ(::mkfifo((a.path() / "pipe.json").c_str(), 0600), 0); },
+                        Kind::Refused, "pipe.json", "is a named pipe, not a regular file"},
+                    FailureCase{"Empty", "empty", [](const TempAppDir& a) { a.write("empty.json", ""); }, Kind::Damaged,
+                                "empty.json", "the file is empty"},
+                    FailureCase{"Malformed", "bad",
+                                [](const TempAppDir& a) {
+                                    a.write("bad.json", R"({"format":1,"root":"Nope","symbols":{"Root":{}}})");
+                                },
+                                Kind::Damaged, "bad.json", "root: names no symbol of this file: \"Nope\""},
+                    FailureCase{"UnknownClass", "known",
+                                [](const TempAppDir& a) {
+                                    a.write("known.json",
+                                            R"({"format":1,"root":"Root","symbols":{"Root":{"class":"Rot"}}})");
+                                },
+                                Kind::Damaged, "known.json",
+                                "symbols.Root.class: this program has no class \"Rot\" for this file"}),
+    [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -135,7 +135,57 @@ TEST(ModuleParser, RejectsMalformedAndHostileFiles) {
                                      R"(]},"B":{"children":[)" + repeat(kBox, 100) + "]}")},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
     };
-    for (const auto& row : rows) EXPECT_FALSE(parseModule(row.json)) << row.label;
+    for (const auto& row : rows) {
+        ModuleError error;
+        EXPECT_FALSE(parseModule(row.json, &error)) << row.label;
+        EXPECT_FALSE(error.what.empty()) << row.label << ": no reason given";
+    }
+}
+
+struct Explained {
+    const char* label;
+    std::string json;
+    std::string where, what;
+};
+
+// A refused file says what is wrong and where: a field path, or a line and column for text that
+// is not JSON.
+TEST(ModuleParser, SaysWhatIsWrongAndWhere) {
+    const std::vector<Explained> rows = {
+        {"empty", "", "", "the file is empty"},
+        {"cut short", "{\n  \"format\": 1,\n  \"root\": \"Ro", "line 3, column 14",
+         "not JSON: syntax error while parsing value - invalid string: missing closing quote; last read: '\"Ro'"},
+        {"nesting", "{\n\"x\":" + std::string(40, '['), "line 2, column 36", "nests deeper than 32 levels"},
+        {"duplicate key", R"({"format":1,"root":"Root","symbols":{"Root":{"frames":1,"frames":2}}})",
+         "symbols.Root.frames", "appears twice in one object"},
+        {"duplicate key in a list", module(R"({"shape":[]},{"shape":[],"x":1,"x":2})"), "symbols.Root.children[1].x",
+         "appears twice in one object"},
+        {"missing format", R"({"root":"Root","symbols":{"Root":{}}})", "format", "is missing"},
+        {"unknown format", R"({"format":2,"root":"Root","symbols":{"Root":{}}})", "format",
+         "must be a whole number from 1 to 1"},
+        {"root not a symbol", R"({"format":1,"root":"Main","symbols":{"Root":{}}})", "root",
+         "names no symbol of this file: \"Main\""},
+        {"placement typo", module(R"({"shape":[]},{"shape":[],"scalex":2})"), "symbols.Root.children[1].scalex",
+         "is not a key this object may hold"},
+        {"coordinate out of range", module(R"({"shape":[{"rect":[0,0,5,-1]}]})"),
+         "symbols.Root.children[0].shape[0].rect[3]", "must be a number from 0 to 100000"},
+        {"colour", module(R"({"text":{"color":"red"}})"), "symbols.Root.children[0].text.color",
+         "must be a colour written #rrggbb"},
+        {"frames past the owner", module(R"({"shape":[],"frames":[2,4]})"), "symbols.Root.children[0].frames",
+         "must be [first, last] with 1 <= first <= last <= 3"},
+        {"image leaving the folder", module(R"({"image":{"path":"../cat.png","width":1,"height":1}})"),
+         "symbols.Root.children[0].image.path", "must be a plain relative path inside the application folder"},
+        {"unknown symbol", module(R"({"shape":[]},{"symbol":"Nope"})"), "symbols.Root.children[1].symbol",
+         "names no symbol of this file: \"Nope\""},
+        {"cycle", module(kBox, 3, R"(,"A":{"children":[{"symbol":"A"}]})"), "symbols.A.children[0].symbol",
+         "places \"A\", which contains this symbol: a symbol cannot hold itself"},
+    };
+    for (const auto& row : rows) {
+        ModuleError error;
+        EXPECT_FALSE(parseModule(row.json, &error)) << row.label;
+        EXPECT_EQ(error.where, row.where) << row.label;
+        EXPECT_EQ(error.what, row.what) << row.label;
+    }
 }
 
 struct Accepted {

@@ -168,7 +168,7 @@ TEST_F(SoundTest, AFileThatCannotPlayGivesASilentChannelThatNeverCompletes) {
         std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {"sounds/review/none.mp3", {"contents/u/unit3/sounds/review/none.mp3"}},
+        {"sounds/review/none.mp3", {}},
         {"sounds/review/noise.mp3", {"contents/u/unit3/sounds/review/noise.mp3"}},
         {"../tone.mp3", {}},
         {"sounds/../../tone.mp3", {}},

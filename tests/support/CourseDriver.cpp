@@ -26,6 +26,10 @@ CourseDriver::CourseDriver(const std::filesystem::path& appDir) : h(appDir) {
     app::registerCoursePages(h.stage().classes());
 }
 
+CourseDriver::CourseDriver(const std::filesystem::path& appDir, stage::AudioDevice& device) : h(appDir, device) {
+    app::registerCoursePages(h.stage().classes());
+}
+
 void CourseDriver::open() {
     root_ = h.openMain(std::string(course::kMainModule));
     if (!root_) throw std::runtime_error("the main module did not open");
@@ -114,6 +118,16 @@ Census CourseDriver::census() {
 void copyCourse(const TempAppDir& app) {
     std::filesystem::copy(courseAppDir(), app.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+void copyCourseModules(const std::filesystem::path& to) {
+    const auto from = courseAppDir();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const auto target = to / std::filesystem::relative(entry.path(), from);
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(entry.path(), target);
+    }
 }
 
 std::string textAt(const stage::Clip& in, std::string_view path) {

@@ -36,6 +36,7 @@ struct Census {
 class CourseDriver {
 public:
     explicit CourseDriver(const std::filesystem::path& appDir = courseAppDir());
+    CourseDriver(const std::filesystem::path& appDir, stage::AudioDevice& device);
 
     // Opens the main movie; the preloader loads the intro from the next tick on. Throws when the
     // main module does not open.
@@ -82,6 +83,8 @@ private:
 
 // A copy of the course's folder, for tests that spoil one of its files.
 void copyCourse(const TempAppDir& app);
+// A copy of the course's module files only (no recordings), at `to`.
+void copyCourseModules(const std::filesystem::path& to);
 
 // The text of the field at the path inside `in`, or a marker that says there is none.
 std::string textAt(const stage::Clip& in, std::string_view path);

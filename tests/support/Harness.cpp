@@ -12,7 +12,10 @@ std::filesystem::path courseAppDir() { return COURSE_APP_DIR; }
 std::filesystem::path testDataDir() { return COURSE_TEST_DATA_DIR; }
 
 Harness::Harness(std::filesystem::path appDir)
-    : appDir_(std::move(appDir)), audio_(appDir_), stage_(stage::Stage::create(appDir_, audio_, system_)) {}
+    : appDir_(std::move(appDir)), stage_(stage::Stage::create(appDir_, audio_, system_)) {}
+
+Harness::Harness(std::filesystem::path appDir, stage::AudioDevice& device)
+    : appDir_(std::move(appDir)), stage_(stage::Stage::create(appDir_, device, system_)) {}
 
 Harness::~Harness() = default;
 

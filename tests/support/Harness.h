@@ -24,6 +24,9 @@ std::filesystem::path testDataDir();
 class Harness {
 public:
     explicit Harness(std::filesystem::path appDir = courseAppDir());
+    // Plays through another audio device (the real one, on SDL's dummy driver); audio() then
+    // records nothing.
+    Harness(std::filesystem::path appDir, stage::AudioDevice& device);
     ~Harness();
 
     stage::Stage& stage() { return *stage_; }

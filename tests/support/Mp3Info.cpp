@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace support {
@@ -10,7 +11,20 @@ namespace support {
 std::optional<double> mp3LengthMs(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return mp3LengthOfBytes(bytes);
+}
+
+std::optional<double> mp3LengthMs(const stage::AppFile& file) {
+    std::string bytes(static_cast<std::size_t>(file.size), '\0');
+    const auto got = file.readAt(bytes.data(), bytes.size(), 0);
+    if (!got) return std::nullopt;
+    bytes.resize(*got);
+    return mp3LengthOfBytes(bytes);
+}
+
+std::optional<double> mp3LengthOfBytes(std::string_view bytes) {
+    const std::vector<unsigned char> b(bytes.begin(), bytes.end());
     std::size_t i = 0;
     // Skip an ID3v2 tag: "ID3", version, flags, then a 28-bit size in four 7-bit bytes.
     if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3')

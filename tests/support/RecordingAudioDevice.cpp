@@ -22,11 +22,9 @@ private:
     int left_;
 };
 
-std::shared_ptr<stage::AudioSource> RecordingAudioDevice::open(const std::filesystem::path& file) {
-    std::string rel = file.lexically_relative(appDir_).generic_string();
-    if (rel.empty() || rel.starts_with("..")) rel = file.generic_string();
-    opened_.push_back(rel);
-    auto s = std::make_shared<Source>(rel, mp3LengthMs(file), decodeTicks_);
+std::shared_ptr<stage::AudioSource> RecordingAudioDevice::open(stage::AppFile file) {
+    opened_.push_back(file.name);
+    auto s = std::make_shared<Source>(file.name, mp3LengthMs(file), decodeTicks_);
     decoding_.push_back(s);
     return s;
 }

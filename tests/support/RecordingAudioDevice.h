@@ -14,8 +14,6 @@ namespace support {
 
 class RecordingAudioDevice final : public stage::AudioDevice {
 public:
-    explicit RecordingAudioDevice(std::filesystem::path appDir) : appDir_(std::move(appDir)) {}
-
     struct Voice {
         std::string file;  // relative to the application folder
         double startMs = 0;
@@ -31,7 +29,7 @@ public:
     void setDecodeTicks(int ticks) { decodeTicks_ = ticks; }
 
     bool hasOutput() const override { return output_; }
-    std::shared_ptr<stage::AudioSource> open(const std::filesystem::path& file) override;
+    std::shared_ptr<stage::AudioSource> open(stage::AppFile file) override;
     stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override;
     double positionMs(stage::VoiceId voice) const override;
     bool finished(stage::VoiceId voice) const override;
@@ -56,7 +54,6 @@ public:
 
 private:
     class Source;
-    std::filesystem::path appDir_;
     bool output_ = true;
     int decodeTicks_ = 1;
     std::vector<std::string> opened_;
