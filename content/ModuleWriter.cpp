@@ -65,8 +65,8 @@ Json& Symbol::shape(std::vector<Json> primitives, double x, double y, std::strin
 
 namespace {
 Json textJson(const std::string& text, double w, double h, const TextStyle& s) {
-    return Json{{"text", text}, {"font", s.font},   {"size", s.size}, {"color", hex(s.color)},
-                {"bold", s.bold}, {"align", s.align}, {"width", w},   {"height", h}};
+    return Json{{"text", text},   {"font", s.font},   {"size", s.size}, {"color", hex(s.color)},
+                {"bold", s.bold}, {"align", s.align}, {"width", w},     {"height", h}};
 }
 }  // namespace
 
@@ -109,11 +109,15 @@ std::string ModuleFile::folder() const {
     return slash == std::string::npos ? std::string() : path_.substr(0, slash);
 }
 
-void ModuleFile::write(const std::filesystem::path& appDir) const {
+std::string ModuleFile::bytes() const {
     Json symbols = Json::object();
     for (const auto& [name, s] : symbols_) symbols[name] = s.toJson();
     const Json doc{{"format", 1}, {"root", root_}, {"symbols", symbols}};
-    writeIfChanged(appDir / (path_ + ".json"), doc.dump(1));
+    return doc.dump(1);
+}
+
+void ModuleFile::write(const std::filesystem::path& appDir) const {
+    writeIfChanged(appDir / (path_ + ".json"), bytes());
 }
 
 void Recordings::add(const ModuleFile& module, const std::string& soundPath, const std::string& phrase) {

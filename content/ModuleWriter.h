@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace content {
 
@@ -16,14 +15,14 @@ using Json = nlohmann::json;
 
 // The course's colours, so every screen has the same look.
 namespace palette {
-inline constexpr std::uint32_t kInk = 0x2b2d42;       // text and outlines
-inline constexpr std::uint32_t kPaper = 0xfdf6e3;     // backgrounds
-inline constexpr std::uint32_t kPanel = 0xffffff;     // panels
-inline constexpr std::uint32_t kSky = 0x8ecae6;       // calm accents
-inline constexpr std::uint32_t kSun = 0xffb703;       // buttons
-inline constexpr std::uint32_t kLeaf = 0x90be6d;      // right, go on
-inline constexpr std::uint32_t kBerry = 0xe76f51;     // try again
-inline constexpr std::uint32_t kShadow = 0x000000;    // backdrops, with alpha
+inline constexpr std::uint32_t kInk = 0x2b2d42;     // text and outlines
+inline constexpr std::uint32_t kPaper = 0xfdf6e3;   // backgrounds
+inline constexpr std::uint32_t kPanel = 0xffffff;   // panels
+inline constexpr std::uint32_t kSky = 0x8ecae6;     // calm accents
+inline constexpr std::uint32_t kSun = 0xffb703;     // buttons
+inline constexpr std::uint32_t kLeaf = 0x90be6d;    // right, go on
+inline constexpr std::uint32_t kBerry = 0xe76f51;   // try again
+inline constexpr std::uint32_t kShadow = 0x000000;  // backdrops, with alpha
 }  // namespace palette
 
 std::string hex(std::uint32_t color);
@@ -78,6 +77,8 @@ public:
     // The folder the module's relative sound paths start from.
     std::string folder() const;
 
+    // The file's text.
+    std::string bytes() const;
     // Writes the file only when its bytes change, so that an unchanged build touches nothing.
     void write(const std::filesystem::path& appDir) const;
 

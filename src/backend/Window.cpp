@@ -46,35 +46,13 @@ void Window::setFullScreen(bool on) {
 }
 
 bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& renderer) {
-    auto at = [&](int x, int y) { return renderer.pixelsToStage({static_cast<double>(x), static_cast<double>(y)}); };
-    switch (e.type) {
-    case SDL_QUIT:
-        return false;
-    case SDL_WINDOWEVENT:
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             exposed_ = true;
-        break;
-    case SDL_MOUSEMOTION:
-        stage.pointerMove(at(e.motion.x, e.motion.y));
-        updateCursor(stage);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) stage.pointerDown(at(e.button.x, e.button.y));
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) stage.pointerUp(at(e.button.x, e.button.y));
-        updateCursor(stage);
-        break;
-    case SDL_TEXTINPUT:
-        stage.textInput(e.text.text);
-        break;
-    case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_BACKSPACE) stage.backspace();
-        break;
-    default:
-        break;
     }
+    if (input_.handle(e, stage, [&](stage::Point px) { return renderer.pixelsToStage(px); })) updateCursor(stage);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "backend/Input.h"
 #include "stage/Stage.h"
 
 namespace backend {
@@ -43,6 +44,7 @@ private:
     CursorPtr arrow_, hand_;
     // Where the stage is drawn when the window's pixels are not in cairo's layout.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> converted_;
+    Input input_;
     stage::Cursor shown_ = stage::Cursor::Arrow;
     bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
 };

@@ -82,24 +82,24 @@ void PosterPage::init() {
 
 void PosterPage::word_playsound(stage::Event& e) {
     currentobj = e.currentTarget;
-    const auto n = stage::numberAfter(currentobj->name(), kWordPrefix.size());
+    const auto n = stage::numberAfter(e.currentTarget->name(), kWordPrefix.size());
     if (!n) return;
     Num_ = *n;
-    currentobj->setScale(kWordPressScale);
+    e.currentTarget->setScale(kWordPressScale);
     if (Num_ < soundArray.size()) startSound(soundArray[Num_]);
     resetRead();
 }
 
 void PosterPage::onOutOfword(stage::Event&) {
-    if (currentobj) currentobj->setScale(1);
+    if (stage::Clip* last = currentobj.get()) last->setScale(1);
 }
 
 void PosterPage::Num_playSound(stage::Event& e) {
     currentobj = e.currentTarget;
-    const auto n = stage::numberAfter(currentobj->name(), kNumberPrefix.size());
+    const auto n = stage::numberAfter(e.currentTarget->name(), kNumberPrefix.size());
     if (!n) return;
     Num_ = *n;
-    currentobj->setScale(kNumberPressScale);
+    e.currentTarget->setScale(kNumberPressScale);
     if (stage::Clip* label = control(kLabelPrefix, Num_)) {
         label->setTint(kLabelPressTint, 1);
         label->setScale(kLabelPressScale);
@@ -113,8 +113,9 @@ void PosterPage::onOutOfnum(stage::Event& e) {
     if (!m) return;
     Num_ = *m;
     // Nothing pressed since the set-up: nothing to restore, and no label changes.
-    if (!currentobj) return;
-    currentobj->setScale(1);
+    stage::Clip* last = currentobj.get();
+    if (!last) return;
+    last->setScale(1);
     // The label of the button released over, which need not be the one pressed.
     if (stage::Clip* label = control(kLabelPrefix, Num_)) {
         label->setTint(kLabelReleaseTint, 1);

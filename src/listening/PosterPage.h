@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "course/ModuleTree.h"
+#include "stage/ClipRef.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
 
@@ -103,7 +104,7 @@ public:
 
     std::shared_ptr<stage::SoundChannel> myChannel;
     std::shared_ptr<stage::Sound> mySound;
-    stage::Clip* currentobj = nullptr;
+    stage::ClipRef currentobj;
     unsigned Num_ = 0;
 
 private:

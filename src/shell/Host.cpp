@@ -56,15 +56,15 @@ void Host::onTabNvagation(stage::Event& e) {
 }
 
 void Host::onReturnToMenu(stage::Event&) {
-    auto* menu = myParent ? myParent->script<U1menu>() : nullptr;
+    const stage::ClipPtr menuClip = myParent.lock();
+    auto* menu = menuClip ? menuClip->script<U1menu>() : nullptr;
     if (!menu || !menu->loader) return;
     // The menu's loader holds this host: unloading it ends the host and all it shows and plays.
     const std::shared_ptr<stage::Loader> hostLoader = menu->loader;
-    stage::Clip& menuClip = *myParent;
     hostLoader->unloadAndStop();
-    menuClip.removeChild(*hostLoader);
+    menuClip->removeChild(*hostLoader);
     menu->loader.reset();
-    menuClip.gotoAndStop(1);
+    menuClip->gotoAndStop(1);
 }
 
 void mainUnitTab_1::setData() {

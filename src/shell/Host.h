@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/Level.h"
+#include "stage/ClipRef.h"
 #include "stage/Loader.h"
 
 namespace shell {
@@ -21,10 +22,10 @@ public:
     int TabNum = 0;
     int ii = 1;
     std::vector<std::string> TabtitlePath;
-    stage::Clip* currentClicked = nullptr;
+    stage::ClipRef currentClicked;
     int currentClickedNum = 0;
     std::shared_ptr<stage::Loader> loader;
-    stage::Clip* myParent = nullptr;
+    stage::ClipRef myParent;
 
 protected:
     // The host's own data, set by its first-frame script.

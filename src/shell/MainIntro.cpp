@@ -17,47 +17,49 @@ void MainIntro::onFrame(int frame) {
     introTitle = clip().child("introTitle");
     skip_btn = clip().child("skip_btn");
     countact_mc = clip().child("countact_mc");
-    if (introTitle) introTitle->setScaleY(0);
-    if (skip_btn) skip_btn->setScale(0);
+    if (stage::Clip* title = introTitle.get()) title->setScaleY(0);
+    if (stage::Clip* skip = skip_btn.get()) skip->setScale(0);
     init();
 }
 
 void MainIntro::init() {
-    if (countact_mc) {
-        if (stage::Clip* web = countact_mc->child("website_mc")) {
+    if (stage::Clip* contact = countact_mc.get()) {
+        if (stage::Clip* web = contact->child("website_mc")) {
             listen(*web, stage::EventType::Click, "gotoWeb", [this](stage::Event& e) { gotoWeb(e); });
             web->makeButton();
         }
-        if (stage::Clip* about = countact_mc->child("aboutus_mc")) {
+        if (stage::Clip* about = contact->child("aboutus_mc")) {
             listen(*about, stage::EventType::Click, "gotoAbout", [this](stage::Event& e) { gotoAbout(e); });
             about->makeButton();
         }
     }
-    if (skip_btn) {
-        listen(*skip_btn, stage::EventType::Click, "onSkipClicked", [this](stage::Event& e) { onSkipClicked(e); });
-        skip_btn->makeButton();
+    if (stage::Clip* skip = skip_btn.get()) {
+        listen(*skip, stage::EventType::Click, "onSkipClicked", [this](stage::Event& e) { onSkipClicked(e); });
+        skip->makeButton();
     }
     img_();
     replaceLoader(clip(), loader);
 }
 
 void MainIntro::img_() {
-    if (intro_image) stage().tweens().add(*intro_image, {.scaleY = 1.0}, 1.5, "easeOutElastic", {.overshoot = 5000.0});
+    if (stage::Clip* image = intro_image.get())
+        stage().tweens().add(*image, {.scaleY = 1.0}, 1.5, "easeOutElastic", {.overshoot = 5000.0});
     stage().tweens().delayedCall(clip(), kTitleDelay, [this] { title_(); });
 }
 
 void MainIntro::title_() {
-    if (introTitle) stage().tweens().add(*introTitle, {.scaleY = 1.0}, 1.4, "easeOutElastic");
+    if (stage::Clip* title = introTitle.get()) stage().tweens().add(*title, {.scaleY = 1.0}, 1.4, "easeOutElastic");
     stage().tweens().delayedCall(clip(), kStepDelay, [this] { btn_(); });
 }
 
 void MainIntro::btn_() {
-    if (skip_btn) stage().tweens().add(*skip_btn, {.scaleX = 1.0, .scaleY = 1.0}, 1.5, "easeOutElastic");
+    if (stage::Clip* skip = skip_btn.get())
+        stage().tweens().add(*skip, {.scaleX = 1.0, .scaleY = 1.0}, 1.5, "easeOutElastic");
     stage().tweens().delayedCall(clip(), kStepDelay, [this] { countact_(); });
 }
 
 void MainIntro::countact_() {
-    if (countact_mc) stage().tweens().add(*countact_mc, {.alpha = 1.0}, 2, "easeIN");
+    if (stage::Clip* contact = countact_mc.get()) stage().tweens().add(*contact, {.alpha = 1.0}, 2, "easeIN");
 }
 
 void MainIntro::onSkipClicked(stage::Event&) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/Level.h"
+#include "stage/ClipRef.h"
 #include "stage/Loader.h"
 
 namespace shell {
@@ -28,10 +29,11 @@ public:
     void btn_();
     void countact_();
 
-    stage::Clip* intro_image = nullptr;
-    stage::Clip* introTitle = nullptr;
-    stage::Clip* skip_btn = nullptr;
-    stage::Clip* countact_mc = nullptr;
+    // Placed clips: a frame change may take them away while the intro's tweens are still due.
+    stage::ClipRef intro_image;
+    stage::ClipRef introTitle;
+    stage::ClipRef skip_btn;
+    stage::ClipRef countact_mc;
     std::shared_ptr<stage::Loader> loader;
     std::string URL_;
     std::string URLReq;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/Level.h"
+#include "stage/ClipRef.h"
 #include "stage/Loader.h"
 
 namespace shell {
@@ -23,7 +24,7 @@ public:
     std::vector<std::string> unitTitle;
     int unitNum = 13;
     int counter = 1;
-    stage::Clip* currentClicked = nullptr;
+    stage::ClipRef currentClicked;
     int currentClickedNum = 0;
     int currentUnit = 0;
     std::shared_ptr<stage::Loader> loader;

@@ -388,6 +388,7 @@ void Stage::pointerDown(Point p) {
     pointer_ = p;
     updateRollOver(p);
     Clip* target = hitTarget(p);
+    buttonDown_ = true;
     pressTarget_ = target->weak_from_this();
     if (target->text() && target->text()->input()) setFocus(target);
     Event e{EventType::Press};
@@ -395,8 +396,17 @@ void Stage::pointerDown(Point p) {
     dispatch(*target, e);
 }
 
-void Stage::pointerUp(Point p) {
+void Stage::pointerUp(Point p) { release(p, true); }
+
+void Stage::pointerLost() {
+    if (!buttonDown_ && !dragged()) return;
+    release(pointer_, false);
+    drag_ = {};
+}
+
+void Stage::release(Point p, bool mayClick) {
     pointer_ = p;
+    buttonDown_ = false;
     updateRollOver(p);
     ClipPtr target = hitTarget(p)->shared_from_this();
     const ClipPtr pressed = pressTarget_.lock();
@@ -404,7 +414,7 @@ void Stage::pointerUp(Point p) {
     Event e{EventType::Release};
     e.stagePoint = p;
     dispatch(*target, e);
-    if (pressed == target) {
+    if (mayClick && pressed == target) {
         Event click{EventType::Click};
         click.stagePoint = p;
         dispatch(*target, click);

@@ -78,6 +78,11 @@ public:
     void pointerMove(Point p);
     void pointerDown(Point p);
     void pointerUp(Point p);
+    // The pointer is gone (it left the window, or the window lost the focus): a press or a drag
+    // under way ends as a release at the last point would, with no click, and no drag goes on.
+    void pointerLost();
+    // Whether the mouse button went down and has not come up yet.
+    bool buttonDown() const { return buttonDown_; }
     void textInput(std::string_view utf8);
     void backspace();
     Point pointer() const { return pointer_; }
@@ -120,6 +125,7 @@ private:
     void pollSounds();
     void dispatch(Clip& target, Event event);
     void updateRollOver(Point p);
+    void release(Point p, bool mayClick);
 
     std::filesystem::path appDir_;
     AudioDevice* audio_;
@@ -132,6 +138,7 @@ private:
     std::size_t loadChunk_ = 256 * 1024;
 
     Point pointer_;
+    bool buttonDown_ = false;
     std::weak_ptr<Clip> pressTarget_;
     std::vector<std::weak_ptr<Clip>> overChain_;
     std::weak_ptr<Clip> focus_;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ModuleWriter.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "stage/Stage.h"
@@ -22,61 +23,44 @@ inline constexpr double kSelectorSize = 50;
 inline double choiceX(int c) { return 100 + (c - 1) * 130; }
 inline double choiceY(int q) { return 150 + (q - 1) * 80; }
 
-inline std::string place(const std::string& symbol, const std::string& name, double x, double y) {
-    return R"({"symbol":")" + symbol + R"(","name":")" + name + R"(","x":)" + std::to_string(x) + R"(,"y":)" +
-           std::to_string(y) + "}";
-}
-
 // Frames of a highlight symbol, each a translucent square of its own colour.
-inline std::string highlightSymbol(int frames) {
-    std::string out = R"({"frames":)" + std::to_string(frames) + R"(,"children":[)";
-    for (int f = 1; f <= frames; ++f) {
-        if (f > 1) out += ",";
-        out += R"({"shape":[{"rect":[0,0,)" + std::to_string(kSelectorSize) + "," + std::to_string(kSelectorSize) +
-               R"(],"fill":"#)" + std::to_string(100000 + f * 7) + R"(","fillAlpha":0.4}],"frames":[)" +
-               std::to_string(f) + "," + std::to_string(f) + "]}";
-    }
-    return out + "]}";
+inline void highlightSymbol(content::ModuleFile& m, const std::string& name, int frames) {
+    content::Symbol& s = m.symbol(name, {}, frames);
+    for (int f = 1; f <= frames; ++f)
+        s.shape({content::rect(0, 0, kSelectorSize, kSelectorSize, 0x100000 + static_cast<std::uint32_t>(f) * 7,
+                               0.4)})["frames"] = {f, f};
 }
 
 // The page's module for `row`, its page clip named "page" on a root of class "Holder".
-inline std::string moduleFor(const exercises::ChoicePage& row) {
-    std::vector<std::string> children = {
-        R"({"shape":[{"rect":[20,20,40,40],"fill":"#222222"}]})",
-        R"({"shape":[{"rect":[20,70,40,40],"fill":"#444444"}]})",
-        R"({"shape":[{"rect":[20,120,40,40],"fill":"#666666"}]})",
-    };
+inline content::ModuleFile moduleFor(const exercises::ChoicePage& row) {
+    content::ModuleFile m("m");
+    m.symbol("Root", "Holder").instance("Page", "page", 0, 0);
+    content::Symbol& page = m.symbol("Page", std::string(row.className));
+    const std::uint32_t greys[] = {0x222222, 0x444444, 0x666666};
+    for (int i = 0; i < 3; ++i) page.shape({content::rect(20, 20 + 50 * i, 40, 40, greys[i])});
     const int rows = row.questions + (row.inertRowChoices > 0 ? 1 : 0);
     for (int q = 1; q <= rows; ++q) {
         const int inRow = q <= row.questions ? row.choices : row.inertRowChoices;
-        for (int c = 1; c <= inRow; ++c)
-            children.push_back(place("Choice", exercises::choiceName(q, c), choiceX(c), choiceY(q)));
+        for (int c = 1; c <= inRow; ++c) page.instance("Choice", exercises::choiceName(q, c), choiceX(c), choiceY(q));
     }
     if (row.wordSounds)
         for (int n = 0; n < row.wordSounds->placed; ++n)
-            children.push_back(place("Word", "word" + std::to_string(n), 600 + n * 90, 40));
-    children.push_back(place("Btn", "checkBtn", 300, 680));
-    children.push_back(place("Btn", "againBtn", 500, 680));
-    std::string page;
-    for (const std::string& c : children) page += (page.empty() ? "" : ",") + c;
+            page.instance("Word", "word" + std::to_string(n), 600 + n * 90, 40);
+    page.instance("Btn", "checkBtn", 300, 680);
+    page.instance("Btn", "againBtn", 500, 680);
 
-    const std::string exitTry = place("Btn", "exitTry", 450, 400);
-    const std::string backdrop = R"({"shape":[{"rect":[-1000,-1000,3000,3000],"fill":"#000000","fillAlpha":0.4}]})";
-    return R"({"format":1,"root":"Root","symbols":{
-      "Root":{"class":"Holder","children":[{"symbol":"Page","name":"page","x":0,"y":0}]},
-      "Page":{"class":")" +
-           std::string(row.className) + R"(","children":[)" + page + R"(]},
-      "Choice":{"children":[{"shape":[{"roundRect":[0,0,100,60],"radius":8,"fill":"#ffffff","fillAlpha":0,"stroke":{"width":4,"color":"#2b2d42"}}]}]},
-      "Word":{"children":[{"shape":[{"rect":[0,0,60,40],"fill":"#8ecae6"}]}]},
-      "Btn":{"children":[{"shape":[{"rect":[0,0,120,50],"fill":"#ffb703"}]}]},
-      "Good":{"children":[)" +
-           backdrop + "," + exitTry + R"(]},
-      "Wrong":{"frames":6,"children":[)" +
-           backdrop + "," + exitTry + R"(]},
-      "Selector":)" +
-           highlightSymbol(11) + R"(,
-      "Selector3":)" +
-           highlightSymbol(6) + R"(}})";
+    m.symbol("Choice").shape(
+        {content::stroked(content::roundRect(0, 0, 100, 60, 8, 0xffffff, 0), 4, content::palette::kInk)});
+    m.symbol("Word").shape({content::rect(0, 0, 60, 40, 0x8ecae6)});
+    m.symbol("Btn").shape({content::rect(0, 0, 120, 50, 0xffb703)});
+    for (auto [name, frames] : {std::pair{"Good", 1}, std::pair{"Wrong", 6}}) {
+        content::Symbol& popup = m.symbol(name, {}, frames);
+        popup.shape({content::rect(-1000, -1000, 3000, 3000, 0x000000, 0.4)});
+        popup.instance("Btn", "exitTry", 450, 400);
+    }
+    highlightSymbol(m, "Selector", 11);
+    highlightSymbol(m, "Selector3", 6);
+    return m;
 }
 
 // A row of the tests' own; designated initializers would have to name every member.
@@ -96,7 +80,7 @@ inline exercises::ChoicePage testRow(std::string_view className, int questions, 
 class ChoiceFixture {
 public:
     explicit ChoiceFixture(const exercises::ChoicePage& row) : h(app.path()) {
-        app.write("m.json", moduleFor(row));
+        app.write(moduleFor(row));
         app.copy("tone.mp3", "sounds/test/word1.mp3");
         app.copy("tone.mp3", "sounds/test/word2.mp3");
         app.copy("tone.mp3", "sounds/test/other.mp3");

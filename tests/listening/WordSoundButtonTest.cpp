@@ -30,17 +30,19 @@ public:
 };
 
 // Five buttons for four paths, and a choice that is not a word button.
-constexpr const char* kModule = R"({"format":1,"root":"Root","symbols":{
-  "Root":{"class":"WordPage","frames":1,"children":[
-    {"symbol":"Btn","name":"word0","x":100,"y":100},{"symbol":"Btn","name":"word1","x":250,"y":100},
-    {"symbol":"Btn","name":"word2","x":400,"y":100},{"symbol":"Btn","name":"word3","x":550,"y":100},
-    {"symbol":"Btn","name":"word4","x":700,"y":100},{"symbol":"Btn","name":"choice","x":100,"y":400}]},
-  "Btn":{"frames":1,"children":[{"shape":[{"rect":[-50,-30,100,60],"fill":"#ffcc00"}]}]}}})";
+content::ModuleFile pageModule() {
+    content::ModuleFile m("page");
+    content::Symbol& root = m.symbol("Root", "WordPage");
+    for (int n = 0; n < 5; ++n) root.instance("Btn", "word" + std::to_string(n), 100 + n * 150, 100);
+    root.instance("Btn", "choice", 100, 400);
+    m.symbol("Btn").shape({content::rect(-50, -30, 100, 60, 0xffcc00)});
+    return m;
+}
 
 class WordSoundButtonTest : public ::testing::Test {
 protected:
     WordSoundButtonTest() {
-        app.write("page.json", kModule);
+        app.write(pageModule());
         for (int k = 5; k <= 9; ++k) app.copy("tone.mp3", "sounds/review/word" + std::to_string(k) + ".mp3");
         app.copy("tone.mp3", "sounds/open.mp3");
         h.stage().classes().add<WordPage>("page", "WordPage");

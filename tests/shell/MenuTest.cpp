@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "course/ModuleTree.h"
@@ -118,6 +119,32 @@ TEST(UnitMenu, RollOutMidTweenGoesBackToOneAndRollOverAgainHeadsOnFromWhereItSta
     }
     EXPECT_DOUBLE_EQ(b.scaleX(), 1.1);
     EXPECT_DOUBLE_EQ(b.scaleY(), 1.1);
+}
+
+TEST(UnitMenu, TheButtonKeptAsClickedReadsAsNoneOnceItsFrameIsLeftAndTheMenuActsAgainAfterTheReturn) {
+    CourseDriver c;
+    ASSERT_TRUE(c.openMenu());
+    auto* menu = c.menu().script<shell::U1menu>();
+    ASSERT_NE(menu, nullptr);
+    Clip& first = c.menuButton(2);
+    c.h.moveTo(c.h.aim(first));
+    EXPECT_EQ(menu->currentClicked, &first);
+    const std::weak_ptr<Clip> clicked = first.shared_from_this();
+
+    // The buttons stand on frame 1 only: the click that leaves it destroys the one it keeps.
+    ASSERT_TRUE(c.openHost(2));
+    EXPECT_TRUE(clicked.expired());
+    EXPECT_FALSE(menu->currentClicked);
+
+    c.returnToMenu();
+    Clip& again = c.menuButton(5);
+    c.h.moveTo(c.h.aim(again));
+    EXPECT_EQ(menu->currentClicked, &again);
+    ASSERT_TRUE(c.openHost(5));
+    auto* bar = c.host().script<shell::mainUnitTab_1>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->ii, 6);
+    EXPECT_FALSE(menu->currentClicked);
 }
 
 struct UnitCase {

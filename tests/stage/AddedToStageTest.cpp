@@ -25,10 +25,11 @@ public:
 
 TEST(AddedToStage, ReachesEveryClipOfASubtreeOnceItHangsFromTheStage) {
     support::TempAppDir app;
-    app.write("m.json", R"({"format":1,"root":"Root","symbols":{
-        "Root":{"class":"Announced","children":[{"symbol":"Page","name":"page"}]},
-        "Page":{"class":"Announced","children":[{"symbol":"Reader","name":"reader"}]},
-        "Reader":{"class":"Announced","children":[{"shape":[{"rect":[0,0,10,10],"fill":"#000000"}]}]}}})");
+    content::ModuleFile m("m");
+    m.symbol("Root", "Announced").instance("Page", "page", 0, 0);
+    m.symbol("Page", "Announced").instance("Reader", "reader", 0, 0);
+    m.symbol("Reader", "Announced").shape({content::rect(0, 0, 10, 10, 0x000000)});
+    app.write(m);
     std::vector<std::string> log;
     gLog = &log;
     support::Harness h(app.path());

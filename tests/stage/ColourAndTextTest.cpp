@@ -87,11 +87,14 @@ TEST(Colour, AChildsTransformIsAppliedFirstThenItsParents) {
 // --- text ---
 
 // A static label and an input field limited to three characters, in a panel.
-constexpr const char* kForm = R"({"format":1,"root":"Form","symbols":{
-  "Form":{"children":[{"symbol":"Panel","name":"panel"}]},
-  "Panel":{"children":[
-    {"text":{"text":"Type here","width":200,"height":30},"name":"label"},
-    {"text":{"text":"","input":true,"maxChars":3,"width":200,"height":30},"name":"answer","y":50}]}}})";
+content::ModuleFile formModule() {
+    content::ModuleFile m("form");
+    m.symbol("Form").instance("Panel", "panel", 0, 0);
+    content::Symbol& panel = m.symbol("Panel");
+    panel.text("Type here", 0, 0, 200, 30, {}, "label");
+    panel.input(0, 50, 200, 30, 3, {}, "answer");
+    return m;
+}
 
 struct Form {
     TempAppDir app;
@@ -102,7 +105,7 @@ struct Form {
     std::vector<std::string> focusIns;
 
     Form() {
-        app.write("form.json", kForm);
+        app.write(formModule());
         h.load("form");
         panel = &h.find("loader/panel");
         answer = &h.find("loader/panel/answer");

@@ -20,13 +20,16 @@ using Lines = std::vector<std::string>;
 
 // A page of four placements over three frames: "stay" on all, "back" and "second" come later,
 // "first" only on frame 1. In symbol order: back, stay, first, second.
-constexpr const char* kPage = R"({"format":1,"root":"Page","symbols":{
-  "Page":{"class":"Page","frames":3,"children":[
-    {"symbol":"Kid","name":"back","frames":[2,3]},
-    {"symbol":"Kid","name":"stay","x":5,"y":6},
-    {"symbol":"Kid","name":"first","x":1,"frames":[1,1]},
-    {"symbol":"Kid","name":"second","x":2,"frames":[2,2]}]},
-  "Kid":{"class":"Kid","children":[{"shape":[{"rect":[0,0,10,10],"fill":"#00ff00"}]}]}}})";
+content::ModuleFile pageModule() {
+    content::ModuleFile m("page");
+    content::Symbol& page = m.symbol("Page", "Page", 3);
+    page.instance("Kid", "back", 0, 0)["frames"] = {2, 3};
+    page.instance("Kid", "stay", 5, 6);
+    page.instance("Kid", "first", 1, 0)["frames"] = {1, 1};
+    page.instance("Kid", "second", 2, 0)["frames"] = {2, 2};
+    m.symbol("Kid", "Kid").shape({content::rect(0, 0, 10, 10, 0x00ff00)});
+    return m;
+}
 
 std::string namedChildren(const stage::Clip& c) {
     std::string out;
@@ -58,7 +61,7 @@ struct PageFixture {
     stage::Clip* page = nullptr;
 
     PageFixture() {
-        app.write("page.json", kPage);
+        app.write(pageModule());
         for (const char* cls : {"Page", "Kid"})
             h.stage().classes().add("page", cls, [this] { return std::make_unique<Recorder>(log); });
         page = h.load("page").content();
@@ -109,11 +112,16 @@ TEST(Frames, GotoKeepsSpanningChildrenRemovesAndCreatesOthersAndRunsTheFrameScri
     }
 }
 
-constexpr const char* kReel = R"({"format":1,"root":"Reel","symbols":{"Reel":{"frames":3}}})";
+// A clip of three empty frames.
+content::ModuleFile reelModule() {
+    content::ModuleFile m("reel");
+    m.symbol("Reel", {}, 3);
+    return m;
+}
 
 TEST(Frames, APlayingClipAdvancesOneFramePerTickAndLoops) {
     TempAppDir app;
-    app.write("reel.json", kReel);
+    app.write(reelModule());
     Harness h(app.path());
     stage::Clip* loaded = h.load("reel").content();
     ASSERT_NE(loaded, nullptr);
@@ -141,7 +149,7 @@ TEST(Frames, APlayingClipAdvancesOneFramePerTickAndLoops) {
 
 TEST(Frames, GotoAndStopClampsAndStops) {
     TempAppDir app;
-    app.write("reel.json", kReel);
+    app.write(reelModule());
     Harness h(app.path());
     stage::Clip* reel = h.load("reel").content();
     ASSERT_NE(reel, nullptr);

@@ -18,14 +18,18 @@ using support::TempAppDir;
 
 // Two panels in one place: "bottom", and over it "top", whose own art fills it and whose child
 // "inner" covers its middle (stage 125..175).
-constexpr const char* kPanels = R"({"format":1,"root":"Root","symbols":{
-  "Root":{"children":[
-    {"symbol":"Box","name":"bottom","x":100,"y":100},
-    {"symbol":"Holder","name":"top","x":100,"y":100}]},
-  "Box":{"children":[{"shape":[{"rect":[0,0,100,100],"fill":"#336699"}],"name":"art"}]},
-  "Holder":{"children":[
-    {"shape":[{"rect":[0,0,100,100],"fill":"#cccccc"}],"name":"art"},
-    {"symbol":"Box","name":"inner","x":25,"y":25,"scaleX":0.5,"scaleY":0.5}]}}})";
+content::ModuleFile panelsModule() {
+    content::ModuleFile m("panels");
+    content::Symbol& root = m.symbol("Root");
+    root.instance("Box", "bottom", 100, 100);
+    root.instance("Holder", "top", 100, 100);
+    m.symbol("Box").shape({content::rect(0, 0, 100, 100, 0x336699)}, 0, 0, "art");
+    content::Symbol& holder = m.symbol("Holder");
+    holder.shape({content::rect(0, 0, 100, 100, 0xcccccc)}, 0, 0, "art");
+    content::Json& inner = holder.instance("Box", "inner", 25, 25);
+    inner["scaleX"] = inner["scaleY"] = 0.5;
+    return m;
+}
 
 constexpr Point kMiddle{150, 150};  // on inner, top and bottom
 constexpr Point kEdge{110, 110};    // on top's art and bottom only
@@ -34,7 +38,7 @@ struct Panels {
     TempAppDir app;
     Harness h{app.path()};
     Panels() {
-        app.write("panels.json", kPanels);
+        app.write(panelsModule());
         h.load("panels");
     }
     stage::Clip& operator[](const char* path) { return h.find(std::string("loader/") + path); }

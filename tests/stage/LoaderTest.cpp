@@ -24,14 +24,24 @@ using support::TempAppDir;
 
 // A root with a named panel holding a button, each with its own class, padded with artwork so
 // that the file spans several small chunks.
-constexpr const char* kModule = R"({"format":1,"root":"Root","symbols":{
-  "Root":{"class":"Root","frames":2,"children":[
-    {"shape":[{"rect":[0,0,1024,768],"fill":"#336699"}],"name":"background"},
-    {"symbol":"Panel","name":"panel","x":100,"y":100}]},
-  "Panel":{"class":"Panel","children":[
-    {"shape":[{"rect":[0,0,300,200],"fill":"#ffffff"}]},
-    {"symbol":"Btn","name":"btn","x":20,"y":20}]},
-  "Btn":{"children":[{"shape":[{"roundRect":[0,0,100,40],"radius":8,"fill":"#ffcc00"}]}]}}})";
+content::ModuleFile pageModule(const std::string& path) {
+    content::ModuleFile m(path);
+    content::Symbol& root = m.symbol("Root", "Root", 2);
+    root.shape({content::rect(0, 0, 1024, 768, 0x336699)}, 0, 0, "background");
+    root.instance("Panel", "panel", 100, 100);
+    content::Symbol& panel = m.symbol("Panel", "Panel");
+    panel.shape({content::rect(0, 0, 300, 200, 0xffffff)});
+    panel.instance("Btn", "btn", 20, 20);
+    m.symbol("Btn").shape({content::roundRect(0, 0, 100, 40, 8, 0xffcc00)});
+    return m;
+}
+
+// An empty root, of a class or of none.
+content::ModuleFile emptyModule(const std::string& path, const std::string& className = {}) {
+    content::ModuleFile m(path);
+    m.symbol("Root", className);
+    return m;
+}
 
 // Appends "<tag>:<frame>" to a log for every frame its clip enters.
 class LogScript : public stage::Script {
@@ -65,7 +75,7 @@ struct WatchedLoader {
 
 TEST(Loader, ReportsProgressEachTickUpToTheTotalThenCompletes) {
     TempAppDir app;
-    app.write("m.json", kModule);
+    app.write(pageModule("m"));
     const auto size = std::filesystem::file_size(app.path() / "m.json");
     Harness h(app.path());
     h.stage().setLoadChunk(64);
@@ -108,7 +118,7 @@ TEST(Loader, AnEmptyFileReportsATotalOfZeroAndNeverCompletes) {
 
 TEST(Loader, CompletesAfterTheRootAndItsChildrenRanTheirFirstFrame) {
     TempAppDir app;
-    app.write("m.json", kModule);
+    app.write(pageModule("m"));
     Harness h(app.path());
     std::vector<std::string> log;
     h.stage().classes().add("m", "Root", [&] { return std::make_unique<LogScript>(log, "root"); });
@@ -142,9 +152,9 @@ TEST(Loader, RefusesUnsafePathsMissingAndMalformedFiles) {
     // The application folder sits inside the temporary folder, next to a well-formed module that
     // only a path leaving the application folder could reach.
     TempAppDir outer;
-    outer.write("x.json", kModule);
+    outer.write(pageModule("x"));
     outer.write("app/bad.json", R"({"format":1,"root":"Nope","symbols":{"Root":{}}})");
-    outer.write("app/cut.json", std::string(kModule).substr(0, 120));
+    outer.write("app/cut.json", pageModule("cut").bytes().substr(0, 120));
     outer.write("app/dir.json/keep", "");
     const auto appDir = outer.path() / "app";
     const std::string cases[] = {
@@ -166,7 +176,7 @@ TEST(Loader, RefusesUnsafePathsMissingAndMalformedFiles) {
 
 TEST(Loader, LoadsOffStageAndShowsItsContentOnceAdded) {
     TempAppDir app;
-    app.write("m.json", kModule);
+    app.write(pageModule("m"));
     Harness h(app.path());
     WatchedLoader w(h.stage());
     w.loader->load("m");
@@ -183,7 +193,7 @@ TEST(Loader, LoadsOffStageAndShowsItsContentOnceAdded) {
 
 TEST(Loader, PathsReachThroughALoadersContent) {
     TempAppDir app;
-    app.write("m.json", kModule);
+    app.write(pageModule("m"));
     Harness h(app.path());
     stage::Loader& loader = h.load("m");
     stage::Clip* root = loader.content();
@@ -214,8 +224,8 @@ public:
 
 TEST(Loader, ARootDroppedByItsOwnCodeLeavesNothingRunning) {
     support::TempAppDir app;
-    app.write("first.json", R"({"format":1,"root":"Root","symbols":{"Root":{"class":"Redirect","children":[]}}})");
-    app.write("other.json", R"({"format":1,"root":"Root","symbols":{"Root":{"children":[]}}})");
+    app.write(emptyModule("first", "Redirect"));
+    app.write(emptyModule("other"));
     app.copy("tone.mp3", "tone.mp3");
     int calls = 0;
     RedirectingRoot::calls = &calls;

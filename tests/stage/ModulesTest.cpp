@@ -28,19 +28,18 @@ public:
 
 // A page of class "Page" holding a panel, and a "Good" library symbol whose artwork is named after
 // the module, so that each module's own version can be told apart.
-std::string page(const std::string& name) {
-    return R"({"format":1,"root":"Root","symbols":{
-      "Root":{"class":"Page","children":[{"symbol":"Panel","name":"panel"}]},
-      "Panel":{"children":[{"shape":[{"rect":[0,0,10,10],"fill":"#000000"}]}]},
-      "Good":{"class":"Good","children":[{"shape":[{"rect":[0,0,5,5],"fill":"#00ff00"}],"name":"good_)" +
-           name + R"("}]}}})";
+content::ModuleFile page(const std::string& path) {
+    content::ModuleFile m(path);
+    m.symbol("Root", "Page").instance("Panel", "panel", 0, 0);
+    m.symbol("Panel").shape({content::rect(0, 0, 10, 10, 0x000000)});
+    m.symbol("Good", "Good").shape({content::rect(0, 0, 5, 5, 0x00ff00)}, 0, 0, "good_" + path);
+    return m;
 }
 
 class ModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* m : {"units/a/page", "units/b/page", "units/c/page"})
-            app.write(std::string(m) + ".json", page(m));
+        for (const char* m : {"units/a/page", "units/b/page", "units/c/page"}) app.write(page(m));
         for (const char* m : {"units/a/page", "units/b/page"})
             for (const char* cls : {"Page", "Good"})
                 h.stage().classes().add(m, cls,

@@ -19,11 +19,16 @@ using stage::EventType;
 using support::Harness;
 using support::TempAppDir;
 
-constexpr const char* kPage = R"({"format":1,"root":"Root","symbols":{"Root":{"children":[
-  {"shape":[{"rect":[0,0,10,10],"fill":"#000000"}]}]}}})";
 const std::string kReview = "contents/u/unit3/review";
 const std::string kWord = "contents/u/unit3/sounds/review/word5.mp3";
 const std::string kWordAsAsked = "sounds/review/word5.mp3";
+
+// A module showing one small box.
+content::ModuleFile boxModule(const std::string& path) {
+    content::ModuleFile m(path);
+    m.symbol("Root").shape({content::rect(0, 0, 10, 10, 0x000000)});
+    return m;
+}
 
 // Counts the events of one type a dispatcher sends, through a listener owned by `owner`.
 std::shared_ptr<int> countEvents(stage::EventDispatcher& on, EventType type, stage::Clip& owner) {
@@ -35,7 +40,7 @@ std::shared_ptr<int> countEvents(stage::EventDispatcher& on, EventType type, sta
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.write(kReview + ".json", kPage);
+        app.write(boxModule(kReview));
         app.copy("tone.mp3", kWord);
         page = h.load(kReview).content();
         ASSERT_NE(page, nullptr);
@@ -85,7 +90,7 @@ TEST_F(SoundTest, PlaysFromAPositionThatAdvancesAndFreezesOnStop) {
 }
 
 TEST_F(SoundTest, StopAllSoundsStopsEveryChannelOfEveryModule) {
-    app.write("contents/other/page.json", kPage);
+    app.write(boxModule("contents/other/page"));
     app.copy("tone.mp3", "contents/other/sounds/a.mp3");
     app.copy("tone.mp3", "tone.mp3");
     stage::Clip* other = h.load("contents/other/page").content();

@@ -20,11 +20,14 @@ using support::Harness;
 using support::TempAppDir;
 
 // A page with a looping animation and a box to tween.
-constexpr const char* kPage = R"({"format":1,"root":"Root","symbols":{
-  "Root":{"children":[
-    {"symbol":"Anim","name":"anim"},
-    {"shape":[{"rect":[0,0,20,20],"fill":"#00ff00"}],"name":"box"}]},
-  "Anim":{"frames":4,"children":[{"shape":[{"rect":[0,0,10,10],"fill":"#ff0000"}]}]}}})";
+content::ModuleFile pageModule(const std::string& path) {
+    content::ModuleFile m(path);
+    content::Symbol& root = m.symbol("Root");
+    root.instance("Anim", "anim", 0, 0);
+    root.shape({content::rect(0, 0, 20, 20, 0x00ff00)}, 0, 0, "box");
+    m.symbol("Anim", {}, 4).shape({content::rect(0, 0, 10, 10, 0xff0000)});
+    return m;
+}
 
 // Everything a page keeps going: a sound, a tween, a delayed call, a per-frame listener, a stage
 // listener and an animation, with what each has done so far.
@@ -57,7 +60,7 @@ struct Snapshot {
 class UnloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* m : {"a/page", "a/inner", "b/page"}) app.write(std::string(m) + ".json", kPage);
+        for (const char* m : {"a/page", "a/inner", "b/page"}) app.write(pageModule(m));
         for (const char* s : {"a/sounds/voice.mp3", "b/sounds/voice.mp3"}) app.copy("tone.mp3", s);
         loaderA = &h.load("a/page");
         loaderB = &h.load("b/page");

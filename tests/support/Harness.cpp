@@ -104,8 +104,35 @@ void Harness::pressAt(stage::Point p) { stage_->pointerDown(p); }
 void Harness::releaseAt(stage::Point p) { stage_->pointerUp(p); }
 void Harness::moveTo(stage::Point p) { stage_->pointerMove(p); }
 
-void Harness::drag(stage::Clip& clip, double dx, double dy, int steps) {
-    const stage::Point from = aim(clip);
+void Harness::drag(stage::Clip& clip, double dx, double dy, int steps) { dragFrom(aim(clip), dx, dy, steps); }
+
+stage::Point boundsCentre(const stage::Clip& clip) {
+    const auto box = clip.bounds(clip.stage());
+    if (!box) {
+        ADD_FAILURE() << describe(&clip) << " has no artwork";
+        throw std::runtime_error("no artwork");
+    }
+    return {box->x + box->width / 2, box->y + box->height / 2};
+}
+
+void Harness::dragOnto(stage::Clip& item, stage::Clip& target, int steps) {
+    const stage::Point from = aim(item);
+    const stage::Point itemCentre = boundsCentre(item), targetCentre = boundsCentre(target);
+    const double dx = targetCentre.x - itemCentre.x, dy = targetCentre.y - itemCentre.y;
+    const stage::Point to{from.x + dx, from.y + dy};
+    if (to.x < 0 || to.y < 0 || to.x > stage::Stage::kWidth || to.y > stage::Stage::kHeight) {
+        ADD_FAILURE() << "dragging " << describe(&item) << " onto " << describe(&target) << " would release at ("
+                      << to.x << ", " << to.y << "), off the stage";
+        throw std::runtime_error("release point off the stage");
+    }
+    dragFrom(from, dx, dy, steps);
+}
+
+void Harness::dragOnto(std::string_view itemPath, std::string_view targetPath, int steps) {
+    dragOnto(find(itemPath), find(targetPath), steps);
+}
+
+void Harness::dragFrom(stage::Point from, double dx, double dy, int steps) {
     moveTo(from);
     pressAt(from);
     for (int i = 1; i <= steps; ++i) {

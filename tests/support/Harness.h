@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/ModuleWriter.h"
 #include "stage/Loader.h"
 #include "stage/Stage.h"
 #include "support/RecordingAudioDevice.h"
@@ -62,6 +63,12 @@ public:
     void moveTo(stage::Point p);
     // Presses on the clip, moves the pointer by (dx, dy) in steps and releases there.
     void drag(stage::Clip& clip, double dx, double dy, int steps = 4);
+    // Presses on a visible point of the item (failing as `aim` does), moves the pointer in steps
+    // so that the item, keeping its grab offset, ends with the centre of its bounds on the centre
+    // of the target's, and releases there. Fails the test and throws, pressing nothing, when that
+    // release point lies off the stage.
+    void dragOnto(stage::Clip& item, stage::Clip& target, int steps = 4);
+    void dragOnto(std::string_view itemPath, std::string_view targetPath, int steps = 4);
     void type(std::string_view text);
 
     // --- sound ---
@@ -69,6 +76,9 @@ public:
     const std::vector<std::string>& opened() const { return audio_.opened(); }
 
 private:
+    // Presses at `from`, moves by (dx, dy) in steps, a tick after each, and releases there.
+    void dragFrom(stage::Point from, double dx, double dy, int steps);
+
     std::filesystem::path appDir_;
     RecordingAudioDevice audio_;
     RecordingSystem system_;
@@ -78,6 +88,10 @@ private:
 
 // Where the clip stands and what it is, for failure messages: "stage/loader/…/btnUnit2".
 std::string describe(const stage::Clip* clip);
+
+// The centre of the clip's bounds, in stage coordinates. Fails the test and throws when the clip
+// has no artwork.
+stage::Point boundsCentre(const stage::Clip& clip);
 
 // A temporary application folder that tests fill with module files of their own.
 class TempAppDir {
@@ -90,6 +104,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // Writes `bytes` at the relative path, making folders as needed.
     void write(const std::string& relative, std::string_view bytes) const;
+    // Writes a module file at its own path.
+    void write(const content::ModuleFile& module) const { module.write(path_); }
     // Copies a file kept with the tests to the relative path.
     void copy(const std::string& testDataFile, const std::string& relative) const;
 
