@@ -9,6 +9,7 @@
 #include "Art.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
+#include "exercises/other/MultiSelectCatalogue.h"
 
 namespace content::section {
 
@@ -42,6 +43,9 @@ void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordi
 // (written once per module), and one page standing on its navigator frame alone.
 void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
+                       Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::MultiSelectPage& row);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::MultiSelectPage& row,
                        Recordings& recordings);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
+#include "exercises/other/MultiSelect.h"
 
 namespace exercises {
 
@@ -14,6 +15,7 @@ namespace {
 
 // One overload per kind: the page object that runs the row.
 std::unique_ptr<stage::Script> makePage(const ChoicePage& row) { return std::make_unique<SingleChoice>(row); }
+std::unique_ptr<stage::Script> makePage(const MultiSelectPage& row) { return std::make_unique<MultiSelect>(row); }
 
 }  // namespace
 

@@ -8,11 +8,12 @@
 #include <variant>
 
 #include "exercises/choice/ChoiceCatalogue.h"
+#include "exercises/other/MultiSelectCatalogue.h"
 
 namespace exercises {
 
 // The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*>;
+using PageRow = std::variant<const ChoicePage*, const MultiSelectPage*>;
 
 struct PlannedPage {
     int unit = 0;
