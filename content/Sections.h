@@ -10,6 +10,7 @@
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/TypingCatalogue.h"
 
 namespace content::section {
 
@@ -46,6 +47,9 @@ void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const e
                        Recordings& recordings);
 void writeKindLibrary(ModuleFile& module, const exercises::MultiSelectPage& row);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::MultiSelectPage& row,
+                       Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::TypingPage& row);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::TypingPage& row,
                        Recordings& recordings);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/other/MultiSelect.h"
+#include "exercises/other/Typing.h"
 
 namespace exercises {
 
@@ -16,6 +17,7 @@ namespace {
 // One overload per kind: the page object that runs the row.
 std::unique_ptr<stage::Script> makePage(const ChoicePage& row) { return std::make_unique<SingleChoice>(row); }
 std::unique_ptr<stage::Script> makePage(const MultiSelectPage& row) { return std::make_unique<MultiSelect>(row); }
+std::unique_ptr<stage::Script> makePage(const TypingPage& row) { return std::make_unique<Typing>(row); }
 
 }  // namespace
 

@@ -9,11 +9,12 @@
 
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/TypingCatalogue.h"
 
 namespace exercises {
 
 // The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*, const MultiSelectPage*>;
+using PageRow = std::variant<const ChoicePage*, const MultiSelectPage*, const TypingPage*>;
 
 struct PlannedPage {
     int unit = 0;

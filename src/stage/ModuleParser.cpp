@@ -280,6 +280,8 @@ std::optional<TextSpec> textField(const json& v) {
         optionalMember(v, "input", t.input, flag) && optionalMember(v, "maxChars", maxChars, charLimit) &&
         optionalMember(v, "selectable", t.selectable, flag) && optionalMember(v, "multiline", t.multiline, flag);
     if (!ok) return std::nullopt;
+    // An input field takes the learner's clicks unless the file says otherwise.
+    if (!v.contains("selectable")) t.selectable = t.input;
     t.maxChars = static_cast<int>(maxChars);
     return t;
 }

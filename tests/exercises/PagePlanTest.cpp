@@ -52,6 +52,7 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
         for (const exercises::ChoicePage& row : rows) planned(row);
     for (const exercises::MultiSelectPage& row : exercises::multiSelectPages()) planned(row);
+    for (const exercises::TypingPage& row : exercises::typingPages()) planned(row);
 }
 
 // Every planned page shows on its frame and runs a script, reached with the next button.
