@@ -11,6 +11,7 @@
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 #include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/WordSearchCatalogue.h"
 
 namespace content::section {
 
@@ -50,6 +51,9 @@ void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const e
                        Recordings& recordings);
 void writeKindLibrary(ModuleFile& module, const exercises::TypingPage& row);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::TypingPage& row,
+                       Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::WordSearchPage& row);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::WordSearchPage& row,
                        Recordings& recordings);
 
 }  // namespace content

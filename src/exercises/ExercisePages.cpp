@@ -9,6 +9,7 @@
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/other/MultiSelect.h"
 #include "exercises/other/Typing.h"
+#include "exercises/other/WordSearch.h"
 
 namespace exercises {
 
@@ -18,6 +19,7 @@ namespace {
 std::unique_ptr<stage::Script> makePage(const ChoicePage& row) { return std::make_unique<SingleChoice>(row); }
 std::unique_ptr<stage::Script> makePage(const MultiSelectPage& row) { return std::make_unique<MultiSelect>(row); }
 std::unique_ptr<stage::Script> makePage(const TypingPage& row) { return std::make_unique<Typing>(row); }
+std::unique_ptr<stage::Script> makePage(const WordSearchPage& row) { return std::make_unique<WordSearch>(row); }
 
 }  // namespace
 

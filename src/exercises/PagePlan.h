@@ -10,11 +10,12 @@
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 #include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/WordSearchCatalogue.h"
 
 namespace exercises {
 
 // The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*, const MultiSelectPage*, const TypingPage*>;
+using PageRow = std::variant<const ChoicePage*, const MultiSelectPage*, const TypingPage*, const WordSearchPage*>;
 
 struct PlannedPage {
     int unit = 0;

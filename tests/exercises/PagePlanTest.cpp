@@ -53,6 +53,7 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
         for (const exercises::ChoicePage& row : rows) planned(row);
     for (const exercises::MultiSelectPage& row : exercises::multiSelectPages()) planned(row);
     for (const exercises::TypingPage& row : exercises::typingPages()) planned(row);
+    planned(exercises::wordSearchPage());
 }
 
 // Every planned page shows on its frame and runs a script, reached with the next button.
