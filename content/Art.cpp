@@ -180,13 +180,17 @@ Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double si
     return p;
 }
 
-void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings) {
+void sceneBackdrop(Symbol& s, double x, double y, double w, double h) {
     const double radius = 28;
-    s.shape({roundRect(x, y, w, h, radius, kSky)});
-    picture(s, {art::sun, kSun}, x + w * 0.84, y + h * 0.2, h * 0.3);
-    s.shape({translucent(stroked(plainPolygon(hill(x, y, w, h, radius, 0.58, h * 0.08, 0.3), kLeaf), 3, kInk), 0.6),
+    s.shape({roundRect(x, y, w, h, radius, kSky),
+             translucent(stroked(plainPolygon(hill(x, y, w, h, radius, 0.58, h * 0.08, 0.3), kLeaf), 3, kInk), 0.6),
              stroked(plainPolygon(hill(x, y, w, h, radius, 0.7, h * 0.06, 1.1), kLeaf), 3, kInk),
              outlineOnly(roundRect(x, y, w, h, radius, kPanel))});
+}
+
+void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings) {
+    sceneBackdrop(s, x, y, w, h);
+    picture(s, {art::sun, kSun}, x + w * 0.84, y + h * 0.2, h * 0.3);
     const double n = static_cast<double>(drawings.size());
     const double size = std::min(h * 0.4, w / (n + 1) * 0.9);
     for (std::size_t i = 0; i < drawings.size(); ++i)

@@ -71,6 +71,9 @@ struct Drawing {
 Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double size);
 // A framed outdoor scene, sky, sun and hills, with the drawings standing in a row on the grass.
 void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings);
+// The sky and the hills of a scene, in their frame, with nothing in them: the grass's top lies at
+// about 0.58 of the height.
+void sceneBackdrop(Symbol& s, double x, double y, double w, double h);
 
 std::vector<Json> apple(std::uint32_t color);
 std::vector<Json> bug(std::uint32_t color);

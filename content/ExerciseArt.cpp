@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 6> kWrongLines{
     "Almost! Have another go!",
     "Keep trying, you can do it!",
     "Don't give up! Look again carefully.",
-    "You are doing great! One more try!",
+    "Great work! One more try!",
 };
 
 // A popup's backdrop, its panel and its close button. The page stretches the backdrop over its

@@ -91,6 +91,14 @@ Json& Symbol::instance(const std::string& symbol, std::string name, double x, do
     return add(std::move(p));
 }
 
+Json& Symbol::picture(const std::string& emoji, const std::string& word, double x, double y, double w, double h) {
+    return add(Json{{"picture", {{"emoji", emoji}, {"word", word}, {"width", w}, {"height", h}}}, {"x", x}, {"y", y}});
+}
+
+Json& Symbol::image(const std::string& path, double x, double y, double w, double h) {
+    return add(Json{{"image", {{"path", path}, {"width", w}, {"height", h}}}, {"x", x}, {"y", y}});
+}
+
 Json Symbol::toJson() const {
     Json j{{"frames", frames_}, {"children", children_}};
     if (!className_.empty()) j["class"] = className_;

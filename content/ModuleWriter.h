@@ -54,6 +54,10 @@ public:
                std::string name = {});
     Json& input(double x, double y, double w, double h, int maxChars, const TextStyle& style, std::string name);
     Json& instance(const std::string& symbol, std::string name, double x, double y);
+    // A picture of the picture font in a w × h box at (x, y), shown as `word` where it cannot be drawn.
+    Json& picture(const std::string& emoji, const std::string& word, double x, double y, double w, double h);
+    // An image file of the application folder drawn into a w × h box at (x, y).
+    Json& image(const std::string& path, double x, double y, double w, double h);
 
     const std::string& name() const { return name_; }
     Json toJson() const;

@@ -1,45 +1,150 @@
 #include "PageArt.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Sections.h"
-#include "stage/TextField.h"
 
 namespace content::pageart {
 
 using namespace palette;
 
-void title(Symbol& page, const std::string& instruction, int unit, double indent) {
-    const double width = 940 - indent;
-    const double cx = section::kCentre + indent / 2;
-    // As large as fits the line, and never smaller than the page's other labels.
-    const double size = std::clamp(width / std::max(1.0, textWidth(instruction, 1)) * 0.95, 24.0, 32.0);
-    art::label(page, instruction, cx, 130, width, {.size = size, .bold = true});
-    art::label(page, section::unitLine(unit), cx, 170, width, {.size = 24, .color = kBerry});
+namespace {
+
+double tidy(double v) { return std::round(v * 100) / 100; }
+
+// Code points, so that a word with accents is not counted as longer than it is.
+double letters(std::string_view text) {
+    double n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) n += (c == ' ' || c == '.' || c == ',') ? 0.55 : 1;
+    return n;
 }
 
-std::string soundButton(ModuleFile& m, const std::string& className) {
-    const std::string symbol = className + "_sound";
+constexpr double kSpeakerWidth = 30, kButtonPad = 18;
+
+}  // namespace
+
+// Comic Neue's letters average about half an em; bold ones a little more.
+double textWidth(std::string_view text, double size, bool bold) { return letters(text) * size * (bold ? 0.56 : 0.52); }
+
+double fittedSize(std::string_view text, double width, double largest, double smallest) {
+    const double perSize = textWidth(text, 1);
+    const double fits = perSize > 0 ? width / perSize : largest;
+    return std::floor(std::clamp(fits, smallest, largest));
+}
+
+std::string imagePath(const Picture& picture) { return "pictures/" + picture.image; }
+
+Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,
+              double cy, double size) {
+    const Picture& p = *source.findPicture(name);
+    const double x = tidy(cx - size / 2), y = tidy(cy - size / 2);
+    if (!p.image.empty()) return s.image(imagePath(p), x, y, tidy(size), tidy(size));
+    return s.picture(p.emoji, word, x, y, tidy(size), tidy(size));
+}
+
+void copyImages(const CourseSource& source, const std::filesystem::path& appDir) {
+    for (const auto& [name, p] : source.pictures()) {
+        if (p.image.empty()) continue;
+        const std::filesystem::path to = appDir / imagePath(p);
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(source.root() / p.image, to, std::filesystem::copy_options::update_existing);
+    }
+}
+
+double itemWidth(const Item& item, double size, double pictureSize) {
+    double w = item.picture.empty() ? 0 : pictureSize;
+    if (!item.text.empty()) w += textWidth(item.text, size) + (item.picture.empty() ? 0 : 12);
+    return w;
+}
+
+void item(Symbol& s, const CourseSource& source, const Item& it, const Box& box, double size,
+          const std::string& align) {
+    const double cy = box.y + box.h / 2;
+    const double side = std::min(box.h, box.w);
+    if (it.text.empty()) {
+        const double cx = align == "left" ? box.x + side / 2 : box.x + box.w / 2;
+        picture(s, source, it.picture, it.picture, cx, cy, side);
+        return;
+    }
+    double textLeft = box.x, textWidthLeft = box.w;
+    if (!it.picture.empty()) {
+        picture(s, source, it.picture, it.picture, box.x + side / 2, cy, side);
+        textLeft += side + 12;
+        textWidthLeft -= side + 12;
+    }
+    const double fitted = fittedSize(it.text, textWidthLeft, size);
+    const std::string a = it.picture.empty() ? align : "left";
+    art::label(s, it.text, a == "left" ? textLeft + textWidthLeft / 2 : box.x + box.w / 2, cy,
+               a == "left" ? textWidthLeft : box.w, {.size = fitted, .bold = true, .align = a});
+}
+
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
+                   const art::ButtonLook& look, bool stacked) {
     Symbol& s = m.symbol(symbol);
-    const double r = kSoundButtonSize / 2;
-    const Json face = stroked(ellipse(-r, -r, kSoundButtonSize, kSoundButtonSize, kSky), 3, kInk);
-    s.shape({face});
-    art::label(s, "\u266A", 0, 2, kSoundButtonSize, {.size = 28, .bold = true});
-    return symbol;
+    art::buttonFace(s, look);
+    const double w = look.width, h = look.height, pad = 8;
+    if (stacked) {
+        const double side = h * 0.52;
+        picture(s, source, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
+        const double size = fittedSize(word.word, w - 2 * pad, look.labelSize, 18);
+        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, w - 2 * pad, {.size = size, .bold = true});
+        return;
+    }
+    const double side = h - 2 * pad;
+    picture(s, source, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
+    const double room = w - 3 * pad - side;
+    const double size = fittedSize(word.word, room, look.labelSize, 18);
+    art::label(s, word.word, -w / 2 + 2 * pad + side + room / 2, 0, room, {.size = size, .bold = true});
 }
 
-Json& picture(Symbol& s, const std::string& emoji, double cx, double cy, double size) {
-    return art::label(s, emoji, cx, cy, size * 1.6, {.size = size * 0.8, .font = "Noto Color Emoji"});
+double wordButtonWidth(const std::string& text) {
+    return std::ceil(kSpeakerWidth + textWidth(text, kMinLabelSize) + 3 * kButtonPad);
 }
 
-double textWidth(const std::string& utf8, double size) {
-    return static_cast<double>(stage::utf8Length(utf8)) * size * 0.5;
+namespace {
+
+// A speaker from `left`: a box, a cone and two sound waves, kSpeakerWidth wide.
+void speaker(Symbol& s, double left) {
+    s.shape({rect(left, -6, 8, 12, kInk),
+             art::polygon({{left + 8, -6}, {left + 18, -13}, {left + 18, 13}, {left + 8, 6}}, kInk),
+             art::line({{left + 23, -6}, {left + 26, 0}, {left + 23, 6}}, 3),
+             art::line({{left + 28, -11}, {left + 33, 0}, {left + 28, 11}}, 3)});
 }
 
-void addWordSounds(Recordings& recordings, const ModuleFile& m, std::string_view folder,
-                   const std::vector<std::string>& phrases) {
-    for (std::size_t n = 0; n < phrases.size(); ++n)
-        recordings.add(m, "sounds/" + std::string(folder) + "/word" + std::to_string(n) + ".mp3", phrases[n]);
+}  // namespace
+
+double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face) {
+    const double w = wordButtonWidth(text), h = kWordButtonHeight;
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, {.width = w, .height = h, .face = face});
+    const double left = -w / 2 + kButtonPad;
+    speaker(s, left);
+    const double textLeft = left + kSpeakerWidth + kButtonPad / 2;
+    const double room = w / 2 - kButtonPad / 2 - textLeft;
+    art::label(s, text, textLeft + room / 2, 0, room + kButtonPad / 2, {.size = kMinLabelSize, .bold = true});
+    return w;
+}
+
+double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face) {
+    const double w = kSpeakerWidth + 2 * kButtonPad;
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, {.width = w, .height = kWordButtonHeight, .face = face});
+    speaker(s, -kSpeakerWidth / 2);
+    return w;
+}
+
+void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
+                 const std::vector<std::string>& words) {
+    for (std::size_t n = 0; n < words.size(); ++n)
+        recordings.add(m, "sounds/" + std::string(folder) + "/word" + std::to_string(n) + ".mp3", words[n]);
+}
+
+void title(Symbol& page, const std::string& instruction, int unit, double indent) {
+    const double width = 940 - indent, cx = art::kStageWidth / 2 + indent / 2;
+    art::label(page, instruction, cx, 134, width, {.size = fittedSize(instruction, width, 34), .bold = true});
+    art::label(page, section::unitLine(unit), cx, 176, width, {.size = 26, .color = kBerry});
 }
 
 }  // namespace content::pageart

@@ -1,36 +1,67 @@
-// Drawing pieces the multi-select, typing and word-search pages share: the title block, the
-// word-sound button and a picture from the colour emoji font.
+// Drawing what the content source says on a page: a picture name as the picture font's emoji (its
+// word the fallback) or the publisher's own image, an item of the source (a word or sentence, a
+// picture, or both) fitted into a box, and word-sound buttons labelled with what they say.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Art.h"
+#include "CourseSource.h"
 
 namespace content::pageart {
 
-// Where the page's own artwork starts below its title block.
-inline constexpr double kBodyTop = 196;
-// The body ends above the check and try-again buttons.
-inline constexpr double kBodyBottom = 648;
+// The smallest text a choice or a word button carries: the size of the menu's unit titles.
+inline constexpr double kMinLabelSize = 26;
 
-// The instruction and the unit's line, centred at the top of the page; `indent` leaves room at
-// the left for a word-sound button that says the instruction.
+// The width `text` takes at `size` in the course's font, a little over rather than under.
+double textWidth(std::string_view text, double size, bool bold = true);
+// The largest size up to `largest` at which `text` fits `width`, never below `smallest`.
+double fittedSize(std::string_view text, double width, double largest, double smallest = kMinLabelSize);
+
+// The picture `name` in a size × size box centred on (cx, cy); where the picture font lacks it,
+// `word` shows in a frame instead.
+Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,
+              double cy, double size);
+
+// Where a publisher's image lands in the application folder.
+std::string imagePath(const Picture& picture);
+// Copies the publisher's own images into the application folder, where the modules find them.
+void copyImages(const CourseSource& source, const std::filesystem::path& appDir);
+
+struct Box {
+    double x, y, w, h;
+};
+// An item drawn inside `box`: a picture alone fills its height, a text alone is centred, a
+// picture and a text stand side by side. Text at `size` at most; `align` "left" or "center".
+void item(Symbol& s, const CourseSource& source, const Item& item, const Box& box, double size,
+          const std::string& align = "center");
+// The width an item needs at `size`, its picture drawn `pictureSize` tall.
+double itemWidth(const Item& item, double size, double pictureSize);
+
+// A button centred on its origin with the word's picture and the word: the picture above the
+// word when `stacked`, else to its left. The label is the word alone, as its recording says it.
+void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
+                   const art::ButtonLook& look, bool stacked);
+
+// A word-sound button centred on its origin, `height` tall: a speaker and the text it plays.
+// Returns its width.
+inline constexpr double kWordButtonHeight = 54;
+double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face);
+double wordButtonWidth(const std::string& text);
+// A word-sound button with the speaker alone, for a page whose answer is what the button says
+// (a word to write, a word to choose). Returns its width.
+double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face);
+
+// Records what each word-sound button of a page says: button n plays "sounds/" + folder +
+// "/word" + n + ".mp3".
+void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
+                 const std::vector<std::string>& words);
+
+// A page's instruction and its unit's line at the top of an exercise page; `indent` leaves room
+// at the left for a word-sound button that says the instruction.
 void title(Symbol& page, const std::string& instruction, int unit, double indent = 0);
-
-// The symbol of the page's word-sound buttons, a round button with a note, centred on its origin
-// so that its press scale grows it in place; written once per page.
-std::string soundButton(ModuleFile& m, const std::string& className);
-inline constexpr double kSoundButtonSize = 46;
-
-// An emoji of the colour font, centred on (cx, cy), `size` high.
-Json& picture(Symbol& s, const std::string& emoji, double cx, double cy, double size);
-
-// About how wide a line of Comic Neue is: for laying out words around a field.
-double textWidth(const std::string& utf8, double size);
-
-// Records what each word-sound button of a page says: button n plays `folder`'s word + n.
-void addWordSounds(Recordings& recordings, const ModuleFile& m, std::string_view folder,
-                   const std::vector<std::string>& phrases);
 
 }  // namespace content::pageart

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "PageArt.h"
 #include "Sections.h"
 #include "listening/PosterPage.h"
 
@@ -13,38 +14,6 @@ using namespace palette;
 using namespace section;
 
 namespace {
-
-// What each poster teaches: the word of each word-sound button in placed order, and the sentence
-// of its reading. Slots that play another slot's recording repeat that slot's word.
-struct PosterWords {
-    std::array<std::string_view, 26> words;
-    std::string_view reading;
-};
-
-constexpr std::array<PosterWords, course::kUnits> kPosterWords{{
-    {{"ball", "team", "coach", "jump", "run", "throw", "catch", "shoot", "score", "win", "fans", "shirt", "shoes"},
-     "We are at the basketball game. The team can jump and throw the ball."},
-    {{"beach", "sea", "sun", "sand", "boat", "swim", "hat", "shell", "fish"},
-     "It is summer. We swim in the sea and play in the sand."},
-    {{"shop", "bag", "money", "apples", "bread", "milk", "eggs", "shoes", "dress"},
-     "Lala goes to the shop. She buys bread, milk and eggs."},
-    {{"friend", "email", "computer", "letter", "photo", "name", "country", "hobby", "write"},
-     "I write an email to my friend. I send a photo too."},
-    {{"house", "kitchen", "bedroom", "garden", "sofa", "table", "chair", "bed", "door"},
-     "This is Sami's house. There is a sofa and a table."},
-    {{"run", "jump", "walk", "swim", "climb", "kick", "fast", "slow", "race"},
-     "Let's run! We can run fast and jump high."},
-    {{"book",    "pen", "pencil", "ruler", "desk",   "chair",  "book",   "teacher", "class",
-      "board",   "map", "book",   "bag",   "eraser", "clock",  "window", "book",    "door",
-      "library", "art", "music",  "games", "lunch",  "friend", "read",   "write"},
-     "That's my school. I read a book in my class."},
-    {{"farm", "cow", "horse", "sheep", "goat", "hen", "duck", "pig", "barn", "tractor", "field", "grandma"},
-     "We are at our grandparents' farm. We see a cow, a horse and a duck."},
-    {{"dad", "mum", "in", "on", "under", "behind", "next to", "garage", "garden"},
-     "Where's Dad? He is in the garden, behind the garage."},
-    {{"park", "zoo", "cinema", "picnic", "park", "bike", "football", "museum", "beach"},
-     "What shall we do on the weekend? Let's go to the park and ride a bike."},
-}};
 
 constexpr std::array<std::string_view, 12> kNumberWords{"one",   "two",   "three", "four", "five",   "six",
                                                         "seven", "eight", "nine",  "ten",  "eleven", "twelve"};
@@ -57,12 +26,9 @@ unsigned firstSlotPlaying(unsigned file, unsigned slots, unsigned (*fileOf)(cons
     throw std::logic_error("no slot plays file " + std::to_string(file));
 }
 
-std::string wordOfFile(const listening::PosterRow& row, const PosterWords& vocabulary, unsigned file) {
-    const unsigned slot = firstSlotPlaying(file, row.words, listening::wordFileOf, row);
-    const std::string_view word = vocabulary.words[slot];
-    if (word.empty())
-        throw std::logic_error("unit " + std::to_string(row.unit) + " has no word for slot " + std::to_string(slot));
-    return std::string(word);
+// The checks have made sure that every slot playing a recording shows the same word.
+std::string wordOfFile(const listening::PosterRow& row, const Poster& poster, unsigned file) {
+    return poster.buttons.at(firstSlotPlaying(file, row.words, listening::wordFileOf, row));
 }
 
 // Numbers count up from one in placed order, whichever recording a slot plays.
@@ -89,20 +55,22 @@ void readButton(ModuleFile& m) {
         s.shape({stroked(ellipse(6 + 16.0 * i, 10, 11, 11, kSun), 2, kInk)})["frames"] = {2 + 2 * i, kFrames};
 }
 
-// Word-sound buttons in a grid over the upper part of the panel; the more words, the smaller.
-void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, const PosterWords& vocabulary) {
+// Word-sound buttons in a grid over the upper part of the panel, each with the word's picture; the
+// more words, the smaller.
+void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, const CourseSource& source) {
+    const Poster& poster = source.unit(row.unit).poster;
     const unsigned cols = row.words <= 9 ? 3 : row.words <= 12 ? 4 : row.words <= 15 ? 5 : 6;
     const unsigned rows = (row.words + cols - 1) / cols;
     const double left = 60, top = 206, areaW = 904, areaH = 280;
     const double cellW = areaW / cols, cellH = areaH / rows;
-    const art::ButtonLook look{.width = std::min(260.0, cellW - 20),
-                               .height = std::min(64.0, cellH - 12),
-                               .labelSize = std::round(std::min(34.0, std::min(64.0, cellH - 12) * 0.55)),
+    const art::ButtonLook look{.width = std::min(260.0, cellW - 12),
+                               .height = std::min(76.0, cellH - 10),
+                               .labelSize = std::round(std::min(32.0, std::min(76.0, cellH - 10) * 0.5)),
                                .face = kSky};
     for (unsigned n = 0; n < row.words; ++n) {
-        const std::string word = wordOfFile(row, vocabulary, listening::wordFileOf(row, n));
+        const std::string word = wordOfFile(row, poster, listening::wordFileOf(row, n));
         const std::string symbol = "Word" + std::to_string(n);
-        art::button(m, symbol, word, look);
+        pageart::pictureButton(m, symbol, source, source.word(row.unit, word), look, false);
         page.instance(symbol, indexed(listening::kWordPrefix, n), left + cellW * (n % cols + 0.5),
                       top + cellH * (n / cols + 0.5));
     }
@@ -130,21 +98,23 @@ void placeNumbers(ModuleFile& m, Symbol& page, const listening::PosterRow& row) 
 
 }  // namespace
 
-void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings) {
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& source, Recordings& recordings) {
     const listening::PosterRow* row = listening::posterRow(unit);
     if (!row) throw std::logic_error("no poster page for unit " + std::to_string(unit));
-    const PosterWords& vocabulary = kPosterWords[static_cast<std::size_t>(unit - 1)];
+    const Poster& poster = source.unit(unit).poster;
 
     ModuleFile m{course::unitSectionPath(unit, "poster")};
     Symbol& root = m.symbol("PosterRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
-    art::label(root, unitLine(unit), 430, 140, 720, {.size = 34, .bold = true});
+    art::label(root, unitLine(unit), 430, 130, 720,
+               {.size = pageart::fittedSize(unitLine(unit), 720, 34), .bold = true});
+    art::label(root, source.instructions().poster, 430, 172, 720, {.size = 26, .color = kBerry});
     root.shape({art::line({{60, 496}, {964, 496}}, 2, kSky)});
     root.instance("Poster", std::string(listening::kPosterPageName), 0, 0);
 
     // The page itself holds no background: only its controls.
     Symbol& page = m.symbol("Poster", std::string(row->className));
-    placeWords(m, page, *row, vocabulary);
+    placeWords(m, page, *row, source);
     placeNumbers(m, page, *row);
     readButton(m);
     Json& read = page.instance("ReadButton", indexed(listening::kReadPrefix, 0), 910, 150);
@@ -155,11 +125,13 @@ void writePoster(const std::filesystem::path& appDir, int unit, Recordings& reco
     m.write(appDir);
 
     recordings.add(m, std::string(listening::kOpeningSound),
-                   "Unit " + std::to_string(unit) + ". Poster. Listen and point.");
-    recordings.add(m, std::string(listening::kReadingSound), std::string(vocabulary.reading));
+                   "Unit " + std::to_string(unit) + ". " +
+                       std::string(course::kUnitTitles[static_cast<std::size_t>(unit - 1)]) + ". " +
+                       source.instructions().poster);
+    recordings.add(m, std::string(listening::kReadingSound), poster.reading);
     for (unsigned n = 0; n < row->words; ++n) {
         const unsigned file = listening::wordFileOf(*row, n);
-        recordings.add(m, listening::wordSoundPath(file), wordOfFile(*row, vocabulary, file));
+        recordings.add(m, listening::wordSoundPath(file), wordOfFile(*row, poster, file));
     }
     for (unsigned n = 0; n < row->numbers; ++n) {
         const unsigned file = listening::numberFileOf(*row, n);

@@ -1,11 +1,12 @@
-// The two practice pages of each unit, on the practice navigator's frames: word buttons laid out in
-// rows, and the word each button's recording says.
+// The two practice pages of each unit, on the practice navigator's frames: word buttons, each with
+// its word's picture, laid out in rows, and the word each button's recording says.
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "PageArt.h"
 #include "Sections.h"
 #include "listening/PracticeTable.h"
 
@@ -16,31 +17,13 @@ using namespace section;
 
 namespace {
 
-// The words of each page in button order: units 1 to 10, pages 1 and 2.
-using PageWords = std::vector<std::string_view>;
-const std::array<std::array<PageWords, 2>, course::kUnits> kWords{{
-    {{{"ball", "team", "shoe", "jump", "throw", "catch"}, {"coach", "cheer", "score", "win", "run", "whistle"}}},
-    {{{"beach", "sun", "sand", "sea", "shell", "boat", "hat"}, {"swim", "fish", "ice cream", "camp", "trip"}}},
-    {{{"shop", "bag", "money", "dress", "shoes"}, {"apple", "bread", "milk", "cheese", "juice"}}},
-    {{{"friend", "email", "letter", "computer", "photo"}, {"name", "age", "country", "hobby", "write", "read"}}},
-    {{{"kitchen", "bedroom", "garden", "door"}, {"table", "chair", "bed", "window"}}},
-    {{{"run", "walk", "jump", "hop", "skip", "swim"}, {"fast", "slow", "race", "park"}}},
-    {{{"school", "teacher", "pupil", "desk", "book", "pen", "pencil"},
-      {"ruler", "eraser", "map", "board", "class", "bell", "bag"}}},
-    {{{"farm", "cow", "horse", "sheep", "goat", "duck", "hen"}, {"pig", "dog", "cat", "barn", "tractor"}}},
-    {{{"dad", "mum", "sister", "brother", "baby", "grandpa"},
-      {"in", "on", "under", "behind", "box", "bed", "sofa", "car"}}},
-    {{{"Saturday", "Sunday", "zoo", "park", "cinema", "picnic"},
-      {"football", "tennis", "music", "dance", "paint", "cook", "visit"}}},
-}};
-
 // Wide enough apart that two neighbours both at the largest release scale (1.2) do not touch.
-constexpr art::ButtonLook kWordLook{.width = 190, .height = 90, .labelSize = 30};
-constexpr double kColumnStep = 230, kRowStep = 150, kSingleRowY = 420, kFirstRowY = 340;
+constexpr art::ButtonLook kWordLook{.width = 190, .height = 120, .labelSize = 30};
+constexpr double kColumnStep = 230, kRowStep = 156, kSingleRowY = 440, kFirstRowY = 370;
 
 // Up to four buttons in one row; more in two rows, the top one taking the odd button.
-void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, const PageWords& words,
-                      std::uint32_t face) {
+void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, const CourseSource& source, int unit,
+                      const std::vector<std::string>& words, std::uint32_t face) {
     const std::size_t count = words.size();
     const std::size_t top = count <= 4 ? count : (count + 1) / 2;
     for (std::size_t n = 0; n < count; ++n) {
@@ -52,17 +35,18 @@ void placeWordButtons(ModuleFile& m, Symbol& page, const std::string& prefix, co
         const std::string symbol = prefix + "Word" + std::to_string(n);
         art::ButtonLook look = kWordLook;
         look.face = face;
-        art::button(m, symbol, std::string(words[n]), look);
+        pageart::pictureButton(m, symbol, source, source.word(unit, words[n]), look, true);
         page.instance(symbol, "word" + std::to_string(n), x, y);
     }
 }
 
 }  // namespace
 
-void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, Recordings& recordings) {
+void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, const CourseSource& source,
+                        Recordings& recordings) {
     for (int n = 1; n <= 2; ++n) {
         const listening::PracticeRow* row = listening::findPracticeRow(unit, n);
-        const PageWords& words = kWords.at(static_cast<std::size_t>(unit - 1))[static_cast<std::size_t>(n - 1)];
+        const std::vector<std::string>& words = source.unit(unit).practice.at(static_cast<std::size_t>(n - 1));
         if (!row || words.size() != static_cast<std::size_t>(row->buttons))
             throw std::logic_error("practice page " + std::to_string(n) + " of unit " + std::to_string(unit) +
                                    " has no row or a word list of another length");
@@ -71,11 +55,11 @@ void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, Recordings& 
         Symbol& page = m.symbol(name, std::string(row->className));
         art::label(page, "Practice \u2014 page " + std::to_string(n) + " of 2", kCentre, 150, 900, kTitle);
         art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-        art::label(page, "Listen and say: press a word.", kCentre, 250, 900, {.size = 28, .color = kBerry});
-        placeWordButtons(m, page, name, words, n == 1 ? kSky : kSun);
+        art::label(page, source.instructions().practice, kCentre, 250, 900, {.size = 28, .color = kBerry});
+        placeWordButtons(m, page, name, source, unit, words, n == 1 ? kSky : kSun);
 
         const std::vector<std::string> sounds = listening::practiceSounds(*row);
-        for (std::size_t k = 0; k < sounds.size(); ++k) recordings.add(m, sounds[k], std::string(words[k]));
+        for (std::size_t k = 0; k < sounds.size(); ++k) recordings.add(m, sounds[k], words[k]);
     }
 }
 

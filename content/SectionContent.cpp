@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "Art.h"
 #include "ExerciseArt.h"
+#include "PageArt.h"
 #include "Sections.h"
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
@@ -38,21 +41,22 @@ void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectio
 // The exercise pages of the plan, each on its own navigator frame, with the artwork every kind
 // present shares written once.
 void writeExercisePages(ModuleFile& m, Symbol& navigator, std::span<const exercises::PlannedPage> pages,
-                        Recordings& recordings) {
+                        const CourseSource& source, Recordings& recordings) {
     exercise::writeLibrary(m);
     std::set<std::size_t> kindsWritten;
     for (const exercises::PlannedPage& page : pages)
         std::visit(
             [&](const auto* row) {
-                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row);
-                writeExercisePage(m, navigator, page.frame, *row, recordings);
+                if (kindsWritten.insert(page.row.index()).second) writeKindLibrary(m, *row, source);
+                writeExercisePage(m, navigator, page.frame, *row, source, recordings);
             },
             page.row);
 }
 
 // A section the navigator turns: an empty root, and the library symbol "Main" the root's code
 // creates, with a page clip standing on each frame alone.
-void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& recordings, int unit, int sectionIndex) {
+void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings,
+                           int unit, int sectionIndex) {
     const std::string_view section = course::kSections[static_cast<std::size_t>(sectionIndex)];
     ModuleFile m{course::unitSectionPath(unit, section)};
     m.symbol("SectionRoot", "ModuleRoot");
@@ -64,56 +68,36 @@ void writeNavigatedSection(const std::filesystem::path& appDir, Recordings& reco
     // The page area: the exercise popups' backdrops cover it and nothing of the host around it.
     art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH)["name"] = exercises::kPageArea;
     if (section == "practice")
-        writePracticePages(m, navigator, unit, recordings);
+        writePracticePages(m, navigator, unit, source, recordings);
     else if (planned.empty())
         writePlaceholderPage(m, navigator, unit, sectionIndex);
     else
-        writeExercisePages(m, navigator, planned, recordings);
+        writeExercisePages(m, navigator, planned, source, recordings);
     addPageButtons(m, navigator, 696);
 
     m.setRoot("SectionRoot");
     m.write(appDir);
 
-    const std::string u = "Unit " + std::to_string(unit) + ". ";
+    // The navigators speak the instructions the pages they open show.
+    const Instructions& say = source.instructions();
     if (section == "practice") {
-        recordings.add(m, shell::Navigator::kPracticeOpen, u + "Practice. Listen and say.");
-        recordings.add(m, shell::Navigator::kPracticeNext, "Next page. Listen and say.");
+        recordings.add(m, shell::Navigator::kPracticeOpen, say.practice);
+        recordings.add(m, shell::Navigator::kPracticeNext, say.practiceNext);
     } else if (section == "review") {
-        recordings.add(m, shell::Navigator::kReviewOpen, u + "Review. Let's see what you remember.");
+        recordings.add(m, shell::Navigator::kReviewOpen, say.review);
     }
 }
 
 // --- the dictionary book ---
 
-struct Word {
-    std::string_view word;
-    art::Drawing drawing;
-};
-struct Letter {
-    std::string_view letters;
-    std::array<Word, 3> words;
-};
-
-constexpr std::array<Letter, 12> kLetters{{
-    {"A a", {{{"apple", {art::apple, kBerry}}, {"ant", {art::bug, kBerry}}, {"arrow", {art::arrow, kSky}}}}},
-    {"B b", {{{"ball", {art::ball, kBerry}}, {"bus", {art::bus, kSun}}, {"box", {art::box, kSky}}}}},
-    {"C c", {{{"cat", {art::cat, kSky}}, {"car", {art::car, kBerry}}, {"cup", {art::cup, kLeaf}}}}},
-    {"D d", {{{"dog", {art::dog, kSun}}, {"door", {art::door, kBerry}}, {"drum", {art::drum, kSky}}}}},
-    {"E e", {{{"egg", {art::egg, kPaper}}, {"eye", {art::eye, kSky}}, {"envelope", {art::envelope, kSun}}}}},
-    {"F f", {{{"fish", {art::fish, kSun}}, {"flower", {art::flower, kBerry}}, {"flag", {art::flag, kLeaf}}}}},
-    {"G g", {{{"grapes", {art::grapes, kBerry}}, {"gift", {art::gift, kSky}}, {"globe", {art::globe, kSky}}}}},
-    {"H h", {{{"hat", {art::hat, kSky}}, {"house", {art::house, kSun}}, {"heart", {art::heart, kBerry}}}}},
-    {"I i", {{{"ice cream", {art::iceCream, kBerry}}, {"igloo", {art::igloo, kPanel}}, {"insect", {art::bug, kLeaf}}}}},
-    {"J j", {{{"jam", {art::jam, kBerry}}, {"juice", {art::juice, kSun}}, {"jellyfish", {art::jellyfish, kSky}}}}},
-    {"K k", {{{"kite", {art::kite, kBerry}}, {"key", {art::key, kSun}}, {"kitten", {art::cat, kSun}}}}},
-    {"L l", {{{"lemon", {art::lemon, kSun}}, {"leaf", {art::leaf, kLeaf}}, {"lion", {art::lion, kSun}}}}},
-}};
-
-void writeDictionaryBook(const std::filesystem::path& appDir) {
+// A page of the book per letter, A to Z: the letter on the left, its words with their pictures on
+// the right.
+void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& source) {
     ModuleFile m{std::string(course::kDictionaryBook)};
     m.symbol("BookRoot").instance("Book", "container_mc_1", 0, 0);
 
-    const int pages = static_cast<int>(kLetters.size());
+    const std::vector<DictionaryLetter>& letters = source.dictionary();
+    const int pages = static_cast<int>(letters.size());
     Symbol& bookSymbol = m.symbol("Book", "container_mc_1", pages);
     // The cover, two facing pages and the spine between them.
     bookSymbol.shape({stroked(roundRect(28, 96, 968, 580, 30, kBerry), art::kOutline, kInk),
@@ -122,17 +106,20 @@ void writeDictionaryBook(const std::filesystem::path& appDir) {
                       art::line({{512, 112}, {512, 660}}, art::kOutline)});
 
     for (int n = 1; n <= pages; ++n) {
-        const Letter& letter = kLetters[static_cast<std::size_t>(n - 1)];
+        const DictionaryLetter& letter = letters[static_cast<std::size_t>(n - 1)];
         const std::string name = "Page" + std::to_string(n);
         bookSymbol.instance(name, name, 0, 0)["frames"] = {n, n};
         Symbol& page = m.symbol(name);
-        art::label(page, std::string(letter.letters), 279, 360, 420, {.size = 190, .color = kBerry, .bold = true});
+        std::string lower = letter.letter;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        art::label(page, letter.letter + " " + lower, 279, 360, 420, {.size = 190, .color = kBerry, .bold = true});
         art::label(page, std::to_string(n), 279, 622, 200, {.size = 30});
-        for (std::size_t i = 0; i < letter.words.size(); ++i) {
+        for (std::size_t i = 0; i < letter.entries.size(); ++i) {
             const double y = 200 + 178 * static_cast<double>(i);
-            art::picture(page, letter.words[i].drawing, 604, y, 130);
-            art::label(page, std::string(letter.words[i].word), 828, y, 264,
-                       {.size = 48, .bold = true, .align = "left"});
+            const DictionaryEntry& entry = letter.entries[i];
+            pageart::picture(page, source, entry.picture, entry.word, 604, y, 130);
+            art::label(page, entry.word, 828, y, 264,
+                       {.size = pageart::fittedSize(entry.word, 264, 48), .bold = true, .align = "left"});
         }
     }
     addPageButtons(m, bookSymbol, 718);
@@ -143,16 +130,17 @@ void writeDictionaryBook(const std::filesystem::path& appDir) {
 
 }  // namespace
 
-void writeSections(const std::filesystem::path& appDir, Recordings& recordings) {
+void writeSections(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings) {
+    pageart::copyImages(source, appDir);
     for (int unit = 1; unit <= course::kUnits; ++unit)
         for (std::size_t i = 0; i < course::kSections.size(); ++i) {
             if (course::kSections[i] == "poster")
-                writePoster(appDir, unit, recordings);
+                writePoster(appDir, unit, source, recordings);
             else
-                writeNavigatedSection(appDir, recordings, unit, static_cast<int>(i));
+                writeNavigatedSection(appDir, source, recordings, unit, static_cast<int>(i));
         }
-    for (int story = 1; story <= course::kStories; ++story) writeStory(appDir, story, recordings);
-    writeDictionaryBook(appDir);
+    for (int story = 1; story <= course::kStories; ++story) writeStory(appDir, story, source, recordings);
+    writeDictionaryBook(appDir, source);
 }
 
 }  // namespace content

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 
+#include "CourseSource.h"
 #include "ModuleWriter.h"
 
 namespace content {
 
-void writeSections(const std::filesystem::path& appDir, Recordings& recordings);
+void writeSections(const std::filesystem::path& appDir, const CourseSource& source, Recordings& recordings);
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Art.h"
+#include "CourseSource.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/other/MultiSelectCatalogue.h"
@@ -36,24 +37,26 @@ std::string unitLine(int unit);
 namespace content {
 
 // The listening modules and pages, each written by its own file.
-void writePoster(const std::filesystem::path& appDir, int unit, Recordings& recordings);
-void writeStory(const std::filesystem::path& appDir, int story, Recordings& recordings);
+void writePoster(const std::filesystem::path& appDir, int unit, const CourseSource& source, Recordings& recordings);
+void writeStory(const std::filesystem::path& appDir, int story, const CourseSource& source, Recordings& recordings);
 // Puts the practice pages of `unit` on the practice navigator's frames 1 and 2.
-void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, Recordings& recordings);
+void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& source,
+                        Recordings& recordings);
 
 // Each kind of exercise page has two writers: the symbols its pages in one module share
-// (written once per module), and one page standing on its navigator frame alone.
-void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row);
+// (written once per module), and one page standing on its navigator frame alone, drawn from the
+// page's row and its content in the course source.
+void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
-                       Recordings& recordings);
-void writeKindLibrary(ModuleFile& module, const exercises::MultiSelectPage& row);
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::MultiSelectPage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::MultiSelectPage& row,
-                       Recordings& recordings);
-void writeKindLibrary(ModuleFile& module, const exercises::TypingPage& row);
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::TypingPage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::TypingPage& row,
-                       Recordings& recordings);
-void writeKindLibrary(ModuleFile& module, const exercises::WordSearchPage& row);
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::WordSearchPage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::WordSearchPage& row,
-                       Recordings& recordings);
+                       const CourseSource& source, Recordings& recordings);
 
 }  // namespace content

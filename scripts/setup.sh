@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libcairo2-dev libpango1.0-dev libmpg123-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     espeak-ng lame
-    fonts-comic-neue fonts-dejavu-core
+    fonts-comic-neue fonts-dejavu-core fonts-noto-color-emoji
     xvfb xauth
 )
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/PictureFont.h"
 #include "stage/Stage.h"
 
 namespace backend {
@@ -80,6 +81,7 @@ void shapePath(cairo_t* cr, const stage::Primitive& p) {
         for (std::size_t i = 1; i < p.points.size(); ++i) cairo_line_to(cr, p.points[i].x, p.points[i].y);
         break;
     case Kind::Image:
+    case Kind::Picture:
         break;
     }
 }
@@ -116,6 +118,18 @@ stage::Rect fromPango(const PangoRectangle& r) {
     return {static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE,
             static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE};
 }
+
+// The ink and logical boxes of a layout, in its own coordinates.
+std::pair<stage::Rect, stage::Rect> extentsOf(PangoLayout* layout) {
+    PangoRectangle inkBox, logicalBox;
+    pango_layout_get_extents(layout, &inkBox, &logicalBox);
+    return {fromPango(inkBox), fromPango(logicalBox)};
+}
+
+// The outline a picture's word is framed in where the picture font cannot draw the picture.
+constexpr std::uint32_t kPictureFrameColor = 0x2b2d42;
+constexpr double kPictureFrameWidth = 3;
+constexpr const char* kPictureWordFont = "Comic Neue";
 
 }  // namespace
 
@@ -276,6 +290,10 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
     const std::filesystem::path& appDir = clip.stage().appDir();
     for (const stage::Primitive& p : clip.graphics().primitives()) {
         using Kind = stage::Primitive::Kind;
+        if (p.kind == Kind::Picture) {
+            collectPicture(p, toPixels, alpha, color);
+            continue;
+        }
         if (p.kind == Kind::Image) {
             if (p.box.width <= 0 || p.box.height <= 0 || p.image.empty()) continue;
             cairo_surface_t* image = images_.get((appDir / p.image).string(), color);
@@ -369,7 +387,12 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     l.extent = fromPango(inkBox).united(logical);
     l.extent.x += l.offsetX;
 
-    l.runs.clear();
+    takeRuns(layout, l.offsetX, 0, l.runs);
+    return l;
+}
+
+void Renderer::takeRuns(PangoLayout* layout, double dx, double dy, std::vector<GlyphRun>& runs) {
+    runs.clear();
     LayoutIterPtr iter(pango_layout_get_iter(layout));
     do {
         PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
@@ -386,13 +409,90 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
             const PangoGlyphInfo& g = run->glyphs->glyphs[i];
             // Empty glyphs and those of characters no font has draw nothing.
             if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                out.glyphs.push_back({g.glyph, l.offsetX + static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
-                                      static_cast<double>(baseline + g.geometry.y_offset) / PANGO_SCALE});
+                out.glyphs.push_back({g.glyph, dx + static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
+                                      dy + static_cast<double>(baseline + g.geometry.y_offset) / PANGO_SCALE});
             x += g.geometry.width;
         }
-        if (!out.glyphs.empty()) l.runs.push_back(std::move(out));
+        if (!out.glyphs.empty()) runs.push_back(std::move(out));
     } while (pango_layout_iter_next_run(iter.get()));
-    return l;
+}
+
+const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
+    const stage::Rect box = normalized(p.box);
+    std::string key = p.emoji + '\x1f' + p.word;
+    for (double v : {box.x, box.y, box.width, box.height}) key += '\x1f' + std::to_string(v);
+    const auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second;
+    PictureArt& art = pictures_[key];
+    art.glyphs.extent = box;
+
+    // Laid out once, then again at the size whose ink fills the box with a small margin.
+    const double margin = 0.92;
+    double size = std::min(box.width, box.height) * 0.8;
+    if (size > 0) {
+        LayoutPtr emoji = pictureLayout(context_.get(), p.emoji, size);
+        if (drawnByPictureFont(emoji.get())) {
+            const stage::Rect ink = extentsOf(emoji.get()).first;
+            if (ink.width > 0 && ink.height > 0) {
+                size *= std::min(box.width * margin / ink.width, box.height * margin / ink.height);
+                emoji = pictureLayout(context_.get(), p.emoji, size);
+                const stage::Rect fitted = extentsOf(emoji.get()).first;
+                takeRuns(emoji.get(), box.x + (box.width - fitted.width) / 2 - fitted.x,
+                         box.y + (box.height - fitted.height) / 2 - fitted.y, art.glyphs.runs);
+                art.glyphs.layout = std::move(emoji);
+                return art;
+            }
+        }
+    }
+
+    stage::Primitive frame;
+    frame.kind = stage::Primitive::Kind::RoundRect;
+    const double inset = kPictureFrameWidth / 2;
+    frame.box = {box.x + inset, box.y + inset, std::max(0.0, box.width - 2 * inset),
+                 std::max(0.0, box.height - 2 * inset)};
+    frame.radius = std::min(box.width, box.height) * 0.12;
+    frame.stroke = stage::LineStyle{kPictureFrameWidth, stage::rgb(kPictureFrameColor)};
+    art.frame = frame;
+
+    LayoutPtr word(pango_layout_new(context_.get()));
+    FontDescriptionPtr font(pango_font_description_new());
+    pango_font_description_set_family(font.get(), (std::string(kPictureWordFont) + "," + kFallbackFont).c_str());
+    pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
+    const auto setSize = [&](double s) {
+        pango_font_description_set_absolute_size(font.get(), s * PANGO_SCALE);
+        pango_layout_set_font_description(word.get(), font.get());
+    };
+    if (g_utf8_validate(p.word.data(), static_cast<gssize>(p.word.size()), nullptr))
+        pango_layout_set_text(word.get(), p.word.data(), static_cast<int>(p.word.size()));
+    size = std::max(1.0, box.height * 0.3);
+    setSize(size);
+    const double room = box.width * 0.84;
+    if (const stage::Rect logical = extentsOf(word.get()).second; logical.width > room)
+        setSize(std::max(1.0, size * room / logical.width));
+    const stage::Rect logical = extentsOf(word.get()).second;
+    takeRuns(word.get(), box.x + (box.width - logical.width) / 2 - logical.x,
+             box.y + (box.height - logical.height) / 2 - logical.y, art.glyphs.runs);
+    art.glyphs.layout = std::move(word);
+    return art;
+}
+
+void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform& toPixels, double alpha,
+                              const stage::ColorTransform& color) {
+    if (p.box.width == 0 || p.box.height == 0) return;
+    const PictureArt& art = pictureFor(p);
+    if (art.frame) {
+        if (auto stroke = shown(art.frame->stroke->color, alpha, color)) {
+            Item& item = push(Item::Kind::Shape, toPixels, grow(art.frame->box, kPictureFrameWidth / 2));
+            item.shape = &*art.frame;
+            item.stroke = stroke;
+        }
+    }
+    // Colour glyphs keep their own colours; the ink only carries the alpha for them.
+    const auto ink = shown(stage::rgb(kPictureFrameColor), alpha, color);
+    if (!ink || art.glyphs.runs.empty()) return;
+    Item& item = push(Item::Kind::Text, toPixels, art.glyphs.extent);
+    item.text = &art.glyphs;
+    item.color = *ink;
 }
 
 // --- drawing, one band per thread ---

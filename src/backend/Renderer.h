@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,12 +15,12 @@
 #include "backend/ImageCache.h"
 #include "stage/Color.h"
 #include "stage/Geometry.h"
+#include "stage/Graphics.h"
 
 namespace stage {
 class Clip;
 class Stage;
 class TextField;
-struct Primitive;
 }  // namespace stage
 
 namespace backend {
@@ -84,6 +86,12 @@ private:
         stage::Rgba color;
         std::optional<stage::Rect> caret;
     };
+    // A picture as drawn: the picture font's glyphs fitted into its box, or, where that font cannot
+    // draw it, its word in a frame.
+    struct PictureArt {
+        Layout glyphs;
+        std::optional<stage::Primitive> frame;
+    };
     class Workers;
 
     void collect(const stage::Clip& clip, const stage::Transform& parent, double parentAlpha,
@@ -94,7 +102,12 @@ private:
                      double alpha, const stage::ColorTransform& color, bool focused);
     Item& push(Item::Kind kind, const stage::Transform& toPixels, const stage::Rect& local);
     Layout& layoutFor(const stage::Clip& clip, const stage::TextField& text);
+    const PictureArt& pictureFor(const stage::Primitive& picture);
+    void collectPicture(const stage::Primitive& picture, const stage::Transform& toPixels, double alpha,
+                        const stage::ColorTransform& color);
     static bool drawOpaqueFramedBox(cairo_t* cr, const Item& item);
+    // The glyphs of a laid-out text, moved by (dx, dy), in the form drawing takes them.
+    static void takeRuns(PangoLayout* layout, double dx, double dy, std::vector<GlyphRun>& runs);
     // Draws the rows [top, bottom) of the target, which `band` holds.
     void drawBand(cairo_surface_t* band, int top, int bottom) const;
 
@@ -102,6 +115,7 @@ private:
     PangoContextPtr context_;
     ImageCache images_;
     std::unordered_map<const stage::Clip*, Layout> layouts_;
+    std::map<std::string, PictureArt> pictures_;  // by what they show and their box; few and small
     std::vector<Item> items_;
     std::unique_ptr<Workers> workers_;
     std::uint64_t frames_ = 0;

@@ -94,6 +94,15 @@ void Graphics::drawImage(const std::string& path, double x, double y, double w, 
     touch();
 }
 
+void Graphics::drawPicture(const std::string& emoji, const std::string& word, double x, double y, double w, double h) {
+    Primitive p;
+    p.kind = Primitive::Kind::Picture;
+    p.box = {x, y, w, h};
+    p.emoji = emoji;
+    p.word = word;
+    add(std::move(p));
+}
+
 void Graphics::add(Primitive p) {
     prims_.push_back(std::move(p));
     openPath_.reset();
@@ -174,6 +183,7 @@ bool Graphics::contains(Point pt) const {
         const double half = p.stroke ? std::max(p.stroke->width / 2, 0.5) : 0;
         switch (p.kind) {
         case Primitive::Kind::Image:
+        case Primitive::Kind::Picture:
             if (p.box.contains(pt)) return true;
             break;
         case Primitive::Kind::Rect:

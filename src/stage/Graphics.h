@@ -23,14 +23,16 @@ struct Fill {
 
 // One drawn primitive, in the clip's own coordinates.
 struct Primitive {
-    enum class Kind { Rect, RoundRect, Ellipse, Path, Image };
+    enum class Kind { Rect, RoundRect, Ellipse, Path, Image, Picture };
     Kind kind = Kind::Rect;
-    Rect box;                         // Rect, RoundRect, Ellipse, Image
+    Rect box;                         // Rect, RoundRect, Ellipse, Image, Picture
     double radius = 0;                // RoundRect corner radius
     std::vector<Point> points;        // Path: a polyline from a moveTo through its lineTos
     std::optional<Fill> fill;         // filled area (a Path is closed for filling)
     std::optional<LineStyle> stroke;  // outline, or the line of a Path; round caps and joins
     std::string image;                // Image: path relative to the application folder
+    std::string emoji;                // Picture: the character of the picture font it shows
+    std::string word;                 // Picture: what it shows, in a frame, where that font lacks it
 };
 
 class Graphics {
@@ -47,6 +49,9 @@ public:
     void drawRoundRect(double x, double y, double w, double h, double radius);
     void drawEllipse(double x, double y, double w, double h);
     void drawImage(const std::string& path, double x, double y, double w, double h);
+    // A picture of the picture font fitted into the box; the renderer draws `word` in a frame
+    // instead where the font cannot draw `emoji`.
+    void drawPicture(const std::string& emoji, const std::string& word, double x, double y, double w, double h);
     // Adds a ready-made primitive (artwork read from a module file).
     void add(Primitive p);
 
@@ -54,7 +59,7 @@ public:
     bool empty() const { return prims_.empty(); }
     // Everything drawn, strokes included with half their width on each side.
     std::optional<Rect> bounds() const;
-    // Whether the point lies on a fill, a stroke or an image.
+    // Whether the point lies on a fill, a stroke, an image or a picture.
     bool contains(Point p) const;
     // Bumped on every change so a renderer can tell whether to redraw.
     std::uint64_t revision() const { return revision_; }

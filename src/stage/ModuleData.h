@@ -31,8 +31,17 @@ struct ImageSpec {
     double height = 0;
 };
 
+// A picture of the picture font, and the word shown in its place where the font cannot draw it.
+struct PictureSpec {
+    std::string emoji;
+    std::string word;
+    double width = 0;
+    double height = 0;
+};
+
 // What a placement puts on the timeline: an instance of a library symbol, or a leaf of artwork.
-using PlacedContent = std::variant<std::string /*symbol name*/, std::vector<Primitive> /*shape*/, TextSpec, ImageSpec>;
+using PlacedContent =
+    std::variant<std::string /*symbol name*/, std::vector<Primitive> /*shape*/, TextSpec, ImageSpec, PictureSpec>;
 
 struct Placement {
     PlacedContent content;

@@ -297,10 +297,22 @@ std::optional<ImageSpec> image(const json& v) {
     return ImageSpec{std::move(*path), *width, *height};
 }
 
+// Everything required: a picture with no word would leave nothing to show without its font.
+std::optional<PictureSpec> picture(const json& v) {
+    if (!v.is_object() || !onlyKeys(v, {"emoji", "word", "width", "height"})) return std::nullopt;
+    const json *e = member(v, "emoji"), *t = member(v, "word"), *w = member(v, "width"), *h = member(v, "height");
+    if (!e || !t || !w || !h) return std::nullopt;
+    auto emoji = text(*e), word = text(*t);
+    const auto width = extent(*w), height = extent(*h);
+    if (!emoji || emoji->empty() || !word || word->empty() || !width || !height) return std::nullopt;
+    return PictureSpec{std::move(*emoji), std::move(*word), *width, *height};
+}
+
 std::optional<PlacedContent> content(const json& v) {
     const json *sym = member(v, "symbol"), *shp = member(v, "shape"), *txt = member(v, "text"),
-               *img = member(v, "image");
-    if ((sym != nullptr) + (shp != nullptr) + (txt != nullptr) + (img != nullptr) != 1) return std::nullopt;
+               *img = member(v, "image"), *pic = member(v, "picture");
+    if ((sym != nullptr) + (shp != nullptr) + (txt != nullptr) + (img != nullptr) + (pic != nullptr) != 1)
+        return std::nullopt;
     if (sym) {
         auto name = text(*sym);  // whether it names a symbol is checked once the library is read
         if (!name) return std::nullopt;
@@ -316,6 +328,11 @@ std::optional<PlacedContent> content(const json& v) {
         if (!t) return std::nullopt;
         return PlacedContent{std::move(*t)};
     }
+    if (pic) {
+        auto p = picture(*pic);
+        if (!p) return std::nullopt;
+        return PlacedContent{std::move(*p)};
+    }
     auto i = image(*img);
     if (!i) return std::nullopt;
     return PlacedContent{std::move(*i)};
@@ -323,7 +340,7 @@ std::optional<PlacedContent> content(const json& v) {
 
 std::optional<Placement> placement(const json& v, int ownerFrames) {
     if (!v.is_object() || !onlyKeys(v, {"name", "x", "y", "scaleX", "scaleY", "alpha", "visible", "frames", "symbol",
-                                        "shape", "text", "image"}))
+                                        "shape", "text", "image", "picture"}))
         return std::nullopt;
     auto c = content(v);
     if (!c) return std::nullopt;

@@ -95,6 +95,8 @@ ClipPtr Stage::instantiatePlacement(const std::shared_ptr<Module>& module, const
         c->setInteractive(spec->input);
     } else if (const auto* image = std::get_if<ImageSpec>(&p.content)) {
         c->graphics_.drawImage(image->path, 0, 0, image->width, image->height);
+    } else if (const auto* picture = std::get_if<PictureSpec>(&p.content)) {
+        c->graphics_.drawPicture(picture->emoji, picture->word, 0, 0, picture->width, picture->height);
     }
     return c;
 }

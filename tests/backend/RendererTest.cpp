@@ -420,16 +420,16 @@ TEST_P(RendererAlign, PlacesTheLineInTheBox) {
     const auto box = ink({0, 0, 1024, 768});
     ASSERT_TRUE(box);
     switch (GetParam().align) {
-        case stage::TextAlign::Left:
-            EXPECT_NEAR(box->x, field.x, 8);
-            break;
-        case stage::TextAlign::Center:
-            EXPECT_NEAR(box->x + box->width / 2, field.x + field.width / 2, 4);
-            break;
-        case stage::TextAlign::Right:
-            EXPECT_NEAR(box->right(), field.right(), 8);
-            EXPECT_LE(box->right(), field.right() + 1);
-            break;
+    case stage::TextAlign::Left:
+        EXPECT_NEAR(box->x, field.x, 8);
+        break;
+    case stage::TextAlign::Center:
+        EXPECT_NEAR(box->x + box->width / 2, field.x + field.width / 2, 4);
+        break;
+    case stage::TextAlign::Right:
+        EXPECT_NEAR(box->right(), field.right(), 8);
+        EXPECT_LE(box->right(), field.right() + 1);
+        break;
     }
 }
 
@@ -521,6 +521,29 @@ TEST_F(RendererTest, RejectsSurfacesItCannotDrawInto) {
     EXPECT_THROW(renderer.render(st, recording.get()), std::invalid_argument);
     backend::SurfacePtr empty = makeSurface(0, 0);
     EXPECT_FALSE(renderer.render(st, empty.get(), true));
+}
+
+// --- pictures: the picture font's glyph fitted into the box, or the word in a frame ---
+
+// A picture the font draws fills its box with colour and draws no frame; one it cannot draw (a
+// private-use character no font has) shows its word in a frame, never a box of a missing glyph.
+TEST_F(RendererTest, PictureShowsTheGlyphOrItsWordInAFrame) {
+    Clip& drawn = addClip(st);
+    drawn.graphics().drawPicture("\U0001F34E", "apple", 100, 100, 200, 200);
+    Clip& missing = addClip(st);
+    missing.graphics().drawPicture("\uE000", "cat", 600, 100, 200, 200);
+    draw();
+
+    const Pixel middle = pixel(200, 210);
+    EXPECT_GT(middle.r, 150) << "the apple is not drawn in its colour: " << middle;
+    EXPECT_LT(middle.g, 120) << "the apple is not drawn in its colour: " << middle;
+    EXPECT_TRUE(near(pixel(101, 200), kWhite, 8)) << "a drawn picture has no frame";
+
+    EXPECT_FALSE(near(pixel(601, 200), kWhite, 60)) << "the missing picture has no frame";
+    const auto word = ink({620, 120, 160, 160});
+    ASSERT_TRUE(word) << "the missing picture's word is not drawn";
+    EXPECT_GT(word->width, 60);  // three letters, not one box
+    EXPECT_LT(word->height, 100);
 }
 
 }  // namespace

@@ -200,14 +200,17 @@ TEST_P(SectionNavigator, PageChangesStopEverySoundAndPlayOnlyTheFormsOwn) {
 INSTANTIATE_TEST_SUITE_P(Navigators, SectionNavigator, ::testing::ValuesIn(kSections),
                          [](const auto& tested) { return caseName(tested.param); });
 
-TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
+// A page per letter, A to Z.
+constexpr int kDictionaryPages = 26;
+
+TEST(DictionaryBook, PagesFromAToZWithoutStoppingSoundsOrShowingTheHand) {
     CourseDriver p;
     ASSERT_TRUE(p.openMenu());
     ASSERT_TRUE(p.openHost(kDictionaryButton));
     EXPECT_EQ(p.shown()->module()->path(), course::kDictionaryBook);
     Clip& book = p.shownChild("container_mc_1");
     ASSERT_NE(book.script<shell::container_mc_1>(), nullptr);
-    ASSERT_EQ(book.totalFrames(), 12);
+    ASSERT_EQ(book.totalFrames(), kDictionaryPages);
     Clip& next = *book.child("next_mc");
     Clip& back = *book.child("back_mc");
     Clip& menu = p.menu();
@@ -218,14 +221,14 @@ TEST(DictionaryBook, PagesTwelvePagesWithoutStoppingSoundsOrShowingTheHand) {
             expectOff(p, book, back);
         else
             expectOn(p, book, back, stage::Cursor::Arrow);
-        if (page == 12)
+        if (page == kDictionaryPages)
             expectOff(p, book, next);
         else
             expectOn(p, book, next, stage::Cursor::Arrow);
     };
     check();
     for (bool forth : {true, false}) {
-        for (int turn = 1; turn < 12; ++turn) {
+        for (int turn = 1; turn < kDictionaryPages; ++turn) {
             // The book has no recordings of its own: a unit's recording, started from the menu.
             const auto sound = p.h.stage().loadSound(menu, unitSound(1, "pracrice/add1-a.mp3"))->play();
             ASSERT_NE(sound, nullptr);

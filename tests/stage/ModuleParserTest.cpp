@@ -118,6 +118,13 @@ TEST(ModuleParser, RejectsMalformedAndHostileFiles) {
         {"image absolute", module(R"({"image":{"path":"/etc/passwd","width":1,"height":1}})")},
         {"image parent", module(R"({"image":{"path":"images/../../cat.png","width":1,"height":1}})")},
         {"image NUL", module(R"({"image":{"path":"images/cat.png\u0000.txt","width":1,"height":1}})")},
+        {"picture no word", module(R"({"picture":{"emoji":"\ud83d\udc31","width":1,"height":1}})")},
+        {"picture empty word", module(R"({"picture":{"emoji":"\ud83d\udc31","word":"","width":1,"height":1}})")},
+        {"picture no emoji", module(R"({"picture":{"word":"cat","width":1,"height":1}})")},
+        {"picture no size", module(R"({"picture":{"emoji":"\ud83d\udc31","word":"cat"}})")},
+        {"picture and image",
+         module(
+             R"({"picture":{"emoji":"x","word":"cat","width":1,"height":1},"image":{"path":"a.png","width":1,"height":1}})")},
         // Symbol graph.
         {"symbol contains itself", module(R"({"symbol":"Root"})")},
         {"cycle through two",
@@ -248,6 +255,14 @@ TEST(ModuleParser, ReadsWellFormedFiles) {
              EXPECT_EQ(i.path, "images/cat.png");
              EXPECT_EQ(i.width, 64);
              EXPECT_EQ(i.height, 48.5);
+         }},
+        {"picture", module(R"({"picture":{"emoji":"\ud83d\udc31","word":"cat","width":80,"height":60}})"),
+         [](const ModuleData& m) {
+             const auto& p = std::get<PictureSpec>(onlyChild(m).content);
+             EXPECT_EQ(p.emoji, "\U0001F431");
+             EXPECT_EQ(p.word, "cat");
+             EXPECT_EQ(p.width, 80);
+             EXPECT_EQ(p.height, 60);
          }},
         {"shared symbol is no cycle",
          module(R"({"symbol":"A"},{"symbol":"B"})", 3, R"(,"A":{"children":[{"symbol":"B"}]},"B":{})"),

@@ -96,6 +96,8 @@ public:
     // Try-again's part: both popups taken off the page, hidden or not; `counter` back to 1.
     void resetAttempts();
 
+    // Placed children of the page clip, which stops on its one frame: they live as long as the
+    // page and this script do, so plain pointers cannot outlive them.
     stage::Clip* checkBtn = nullptr;
     stage::Clip* againBtn = nullptr;
     int counter = 1;

@@ -1,0 +1,278 @@
+#include "CourseCheck.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "KindChecks.h"
+#include "course/ModuleTree.h"
+#include "exercises/choice/ChoiceCatalogue.h"
+#include "listening/PosterPage.h"
+#include "listening/PracticeTable.h"
+
+namespace content {
+
+namespace {
+
+constexpr std::size_t kStoryPages = 8;
+constexpr std::size_t kDictionaryWords = 3;
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string count(std::size_t n, std::string_view thing) {
+    return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
+class Checker {
+public:
+    Checker(const CourseSource& source, Problems& problems) : s_(source), problems_(problems) {}
+
+    void picture(const std::string& where, std::string_view name) {
+        if (!name.empty() && !s_.findPicture(name))
+            problems_.add(where, "unknown picture " + inQuotes(name) + " (not in pictures.json)");
+    }
+    void item(const std::string& where, const Item& i) { picture(where, i.picture); }
+    void question(const std::string& where, const Question& q) {
+        item(where + " prompt", q.prompt);
+        for (const Item& c : q.choices) item(where, c);
+    }
+
+    void pictures() {
+        for (const auto& [name, p] : s_.pictures()) {
+            if (p.image.empty()) continue;
+            const std::string where = "pictures.json, picture " + inQuotes(name);
+            const std::filesystem::path file(p.image);
+            const bool inside = file.is_relative() && !p.image.empty() &&
+                                std::none_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
+            if (!inside)
+                problems_.add(where, "image " + inQuotes(p.image) + " must lie inside the content folder");
+            else if (file.extension() != ".png")
+                problems_.add(where, "image " + inQuotes(p.image) + " is not a .png file");
+            else if (!std::filesystem::is_regular_file(s_.root() / file))
+                problems_.add(where, "image " + inQuotes(p.image) + " does not exist");
+        }
+    }
+
+    void vocabulary(const UnitContent& unit) {
+        const std::string file = unit.folder + "/words.json";
+        std::set<std::string> seen;
+        for (const Word& w : unit.words) {
+            if (!seen.insert(w.word).second) problems_.add(file, "the word " + inQuotes(w.word) + " is listed twice");
+            picture(file + ", word " + inQuotes(w.word), w.picture);
+        }
+    }
+
+    // Every word a listening page shows is a word of the unit, so that it has its picture.
+    void known(const UnitContent& unit, const std::string& where, const std::string& word) {
+        if (!s_.findWord(unit.unit, word))
+            problems_.add(where, inQuotes(word) + " is not a word of the unit (add it to the words)");
+    }
+
+    void poster(const UnitContent& unit) {
+        const std::string where = unit.folder + "/words.json, poster";
+        const listening::PosterRow* row = listening::posterRow(unit.unit);
+        if (!row) return;
+        const std::vector<std::string>& buttons = unit.poster.buttons;
+        if (buttons.size() != row->words) {
+            problems_.add(where, "has " + count(buttons.size(), "button") + ", the poster page places " +
+                                     std::to_string(row->words));
+            return;
+        }
+        std::map<unsigned, unsigned> firstSlot;  // recording -> the first slot that plays it
+        for (unsigned slot = 0; slot < row->words; ++slot) {
+            known(unit, where, buttons[slot]);
+            const unsigned file = listening::wordFileOf(*row, slot);
+            const auto [it, fresh] = firstSlot.try_emplace(file, slot);
+            if (!fresh && buttons[it->second] != buttons[slot])
+                problems_.add(where, "buttons " + std::to_string(it->second + 1) + " and " + std::to_string(slot + 1) +
+                                         " play the same recording but show " + inQuotes(buttons[it->second]) +
+                                         " and " + inQuotes(buttons[slot]));
+        }
+    }
+
+    void practice(const UnitContent& unit) {
+        const std::string where = unit.folder + "/words.json, practice";
+        if (unit.practice.size() != 2) {
+            problems_.add(where, "has " + count(unit.practice.size(), "page") + ", the practice module has 2");
+            return;
+        }
+        for (int n = 1; n <= 2; ++n) {
+            const listening::PracticeRow* row = listening::findPracticeRow(unit.unit, n);
+            const auto& words = unit.practice[static_cast<std::size_t>(n - 1)];
+            const std::string at = where + " page " + std::to_string(n);
+            if (row && words.size() != static_cast<std::size_t>(row->buttons))
+                problems_.add(at, "has " + count(words.size(), "word") + ", the page places " +
+                                      std::to_string(row->buttons) + " buttons");
+            for (const std::string& w : words) known(unit, at, w);
+        }
+    }
+
+    void choicePages(const UnitContent& unit) {
+        const auto kind = unit.pages.find("choice");
+        const std::vector<PageContent> none;
+        const std::vector<PageContent>& pages = kind == unit.pages.end() ? none : kind->second;
+        const std::string file = unit.folder + "/choice.json";
+        for (const std::string_view section : {"activities", "review", "workbook"})
+            for (const exercises::ChoicePage& row : exercises::choicePagesOf(unit.unit, section)) {
+                const auto it = std::find_if(pages.begin(), pages.end(), [&](const PageContent& p) {
+                    return p.section == row.section && p.className == row.className;
+                });
+                if (it == pages.end())
+                    problems_.add(
+                        file, "page " + std::string(row.section) + "/" + std::string(row.className) + " is missing");
+                else
+                    choicePage(*it, row);
+            }
+        for (const PageContent& p : pages) {
+            const auto rows = exercises::choicePagesOf(unit.unit, p.section);
+            if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.className == p.className; }))
+                problems_.add(p.where(), "no single-choice page of this name stands in unit " +
+                                             std::to_string(unit.unit) + "'s " + p.section + " module");
+        }
+    }
+
+    // The choices of one question or the example against the count the page places and its key.
+    void choices(const std::string& where, const Question& q, int expected, int key) {
+        if (static_cast<int>(q.choices.size()) != expected) {
+            problems_.add(where,
+                          "has " + count(q.choices.size(), "choice") + ", the page places " + std::to_string(expected));
+            return;
+        }
+        for (std::size_t a = 0; a < q.choices.size(); ++a)
+            for (std::size_t b = a + 1; b < q.choices.size(); ++b)
+                if (q.choices[a] == q.choices[b])
+                    problems_.add(where, "choices " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                                             " are the same, " + describe(q.choices[a]));
+        const auto at = std::find(q.choices.begin(), q.choices.end(), q.answer);
+        if (at == q.choices.end()) {
+            problems_.add(where, "the answer " + describe(q.answer) + " is not one of its choices");
+            return;
+        }
+        const int place = static_cast<int>(at - q.choices.begin()) + 1;
+        if (key > 0 && place != key)
+            problems_.add(where, "the right choice " + describe(q.answer) + " is choice " + std::to_string(place) +
+                                     ", the page's key says choice " + std::to_string(key));
+    }
+
+    void choicePage(const PageContent& p, const exercises::ChoicePage& row) {
+        const std::string where = p.where();
+        if (static_cast<int>(p.questions.size()) != row.questions)
+            problems_.add(where, "has " + count(p.questions.size(), "question") + ", the page asks " +
+                                     std::to_string(row.questions));
+        for (std::size_t i = 0; i < p.questions.size() && static_cast<int>(i) < row.questions; ++i) {
+            const int key = i < row.rightAns.size() ? row.rightAns[i] - '0' : 0;
+            const std::string at = where + ", question " + std::to_string(i + 1);
+            choices(at, p.questions[i], row.choices, key);
+            question(at, p.questions[i]);
+        }
+        if (row.inertRowChoices > 0 && !p.example)
+            problems_.add(where, "needs an example: the page places a worked row of " +
+                                     std::to_string(row.inertRowChoices) + " choices");
+        if (p.example) {
+            if (row.inertRowChoices == 0)
+                problems_.add(where, "has an example, but the page places no worked row");
+            else
+                choices(where + ", the example", *p.example, row.inertRowChoices, 0);
+            question(where + ", the example", *p.example);
+        }
+        if (!p.pairs.empty()) problems_.add(where, "a single-choice page has no pairs");
+        const int placed = row.wordSounds ? row.wordSounds->placed : 0;
+        if (static_cast<int>(p.words.size()) != placed)
+            problems_.add(where, "has " + count(p.words.size(), "word") + " for its sound buttons, the page places " +
+                                     std::to_string(placed));
+        if (!row.wordSounds) return;
+        // Two pages of a module that play one recording must show it with the same words.
+        for (int n = 0; n < row.wordSounds->wired && n < static_cast<int>(p.words.size()); ++n) {
+            const std::string file = course::unitSectionPath(row.unit, row.section) + "/sounds/" +
+                                     std::string(row.wordSounds->folder) + "/word" +
+                                     std::to_string(row.wordSounds->firstFile + n) + ".mp3";
+            const std::string& word = p.words[static_cast<std::size_t>(n)];
+            const auto [it, fresh] = recordings_.try_emplace(file, word, where);
+            if (!fresh && it->second.first != word)
+                problems_.add(where, "word " + std::to_string(n + 1) + " " + inQuotes(word) +
+                                         " shares its recording with " + it->second.second + ", which says " +
+                                         inQuotes(it->second.first));
+        }
+    }
+
+    // The pictures of the pages of the kinds still to be checked against their keys.
+    void otherPages(const UnitContent& unit) {
+        for (const auto& [kind, pages] : unit.pages) {
+            if (kind == "choice") continue;
+            for (const PageContent& p : pages) {
+                for (std::size_t i = 0; i < p.questions.size(); ++i)
+                    question(p.where() + ", question " + std::to_string(i + 1), p.questions[i]);
+                for (std::size_t i = 0; i < p.pairs.size(); ++i) {
+                    item(p.where() + ", pair " + std::to_string(i + 1), p.pairs[i].item);
+                    item(p.where() + ", pair " + std::to_string(i + 1), p.pairs[i].target);
+                }
+            }
+        }
+    }
+
+    void stories() {
+        for (const Story& story : s_.stories()) {
+            if (story.pages.size() != kStoryPages)
+                problems_.add(story.file, "has " + count(story.pages.size(), "page") + ", a story has " +
+                                              std::to_string(kStoryPages));
+            for (std::size_t i = 0; i < story.pages.size(); ++i) {
+                const std::string where = story.file + ", page " + std::to_string(i + 1);
+                const StoryPage& page = story.pages[i];
+                if (page.sky.empty() && page.ground.empty()) problems_.add(where, "has no picture");
+                for (const std::string& p : page.sky) picture(where, p);
+                for (const std::string& p : page.ground) picture(where, p);
+            }
+        }
+    }
+
+    void dictionary() {
+        const auto& letters = s_.dictionary();
+        if (letters.size() != 26)
+            problems_.add("dictionary.json", "has " + count(letters.size(), "letter") + ", not 26");
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const DictionaryLetter& l = letters[i];
+            const std::string where = "dictionary.json, letter " + inQuotes(l.letter);
+            const std::string expected(1, static_cast<char>('A' + i));
+            if (i < 26 && l.letter != expected)
+                problems_.add(where, "stands at place " + std::to_string(i + 1) + ", where " + inQuotes(expected) +
+                                         " belongs: the book runs from A to Z");
+            if (l.entries.size() != kDictionaryWords)
+                problems_.add(where, "has " + count(l.entries.size(), "word") + ", a page shows " +
+                                         std::to_string(kDictionaryWords));
+            for (const DictionaryEntry& e : l.entries) picture(where + ", word " + inQuotes(e.word), e.picture);
+        }
+    }
+
+private:
+    const CourseSource& s_;
+    Problems& problems_;
+    std::map<std::string, std::pair<std::string, std::string>> recordings_;  // file -> (words, page)
+};
+
+}  // namespace
+
+void checkCourse(const CourseSource& source, Problems& problems) {
+    Checker check(source, problems);
+    check.pictures();
+    for (int u = 1; u <= course::kUnits; ++u) {
+        const UnitContent& unit = source.unit(u);
+        check.vocabulary(unit);
+        check.poster(unit);
+        check.practice(unit);
+        check.choicePages(unit);
+        check.otherPages(unit);
+        checkSelectTypingAndSearchPages(source, unit, problems);
+    }
+    check.stories();
+    check.dictionary();
+}
+
+CourseSource readCheckedCourse(const std::filesystem::path& root) {
+    Problems problems;
+    CourseSource source = CourseSource::read(root, problems);
+    checkCourse(source, problems);
+    if (!problems.empty())
+        throw ContentRefused("the course content in " + root.string() + " is refused:\n" + problems.text());
+    return source;
+}
+
+}  // namespace content
