@@ -1,5 +1,7 @@
 // Every multi-select and typing page of the course, from its real module file: one wrong part of
 // the answer gives `Wrong` on frame 2 at the page's popup point; put right, `Good` at the same point.
+// And every word-sound button of those pages plays a recording that says what the content gives it,
+// the text drawn on it where it shows one.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,10 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "CourseContent.h"
+#include "CourseSource.h"
 #include "OtherPage.h"
 #include "exercises/PagePlan.h"
 #include "exercises/other/MultiSelect.h"
 #include "exercises/other/Typing.h"
+#include "support/Shown.h"
 
 namespace {
 
@@ -83,6 +88,46 @@ TEST_P(TypingPages, OneWrongLetterIsWrongAndEveryLetterRight) {
     });
 }
 
+const content::CourseSource& course() { return contenttest::courseContent(); }
+
+template <class Row>
+std::vector<const PlannedPage*> withWordButtons() {
+    std::vector<const PlannedPage*> out;
+    for (const PlannedPage* p : pagesOfKind<Row>())
+        if (std::get<const Row*>(p->row)->wordSounds) out.push_back(p);
+    return out;
+}
+
+class WordButtonsOfAPage : public OnePageOfAKind {};
+
+TEST_P(WordButtonsOfAPage, EverySaysWhatTheContentGivesIt) {
+    const auto phrases = support::recordingPhrases(p.h.appDir());
+    const content::PageContent& content = course().page(GetParam()->unit, GetParam()->section, GetParam()->className);
+    ASSERT_FALSE(content.words.empty());
+    for (std::size_t n = 0; n < content.words.size(); ++n) {
+        stage::Clip& button = p.at("word" + std::to_string(n));
+        const std::size_t from = p.h.audio().voices().size();
+        p.h.press(button);
+        p.h.release(button);
+        const auto started = p.h.audio().startedSince(from);
+        ASSERT_EQ(started.size(), 1u) << "word" << n;
+        const auto phrase = phrases.find(started.front());
+        ASSERT_NE(phrase, phrases.end()) << started.front() << " is not in the recordings list";
+        EXPECT_EQ(phrase->second, content.words[n]) << "word" << n;
+        const std::string shown = support::textsIn(button);
+        if (!shown.empty()) {
+            EXPECT_EQ(shown, content.words[n]) << "word" << n;
+        }
+    }
+}
+
+std::vector<const PlannedPage*> allWithWordButtons() {
+    std::vector<const PlannedPage*> out = withWordButtons<exercises::MultiSelectPage>();
+    for (const PlannedPage* p : withWordButtons<exercises::TypingPage>()) out.push_back(p);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(PagesWithWordButtons, WordButtonsOfAPage, testing::ValuesIn(allWithWordButtons()), caseName);
 INSTANTIATE_TEST_SUITE_P(AllMultiSelectPages, MultiSelectPages,
                          testing::ValuesIn(pagesOfKind<exercises::MultiSelectPage>()), caseName);
 INSTANTIATE_TEST_SUITE_P(AllTypingPages, TypingPages, testing::ValuesIn(pagesOfKind<exercises::TypingPage>()),
