@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "KindChecks.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/CategorySort.h"
@@ -396,6 +397,7 @@ void checkCourse(const CourseSource& source, Problems& problems) {
         check.dragPages(unit);
         check.matchPages(unit);
         check.otherPages(unit);
+        checkSelectTypingAndSearchPages(source, unit, problems);
     }
     check.stories();
     check.dictionary();

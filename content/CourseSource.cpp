@@ -18,13 +18,16 @@ constexpr int kStories = 5;
 // Keys of their own that each kind's pages take; the engineers of a kind add theirs here.
 constexpr std::array<std::string_view, 0> kNoFields{};
 constexpr std::array<std::string_view, 1> kDragFields{"categories"};
+constexpr std::array<std::string_view, 2> kSelectFields{"layout", "chips"};  // content/KindFields.h
+constexpr std::array<std::string_view, 1> kTypingFields{"fields"};
+constexpr std::array<std::string_view, 1> kWordSearchFields{"clues"};
 constexpr std::array<PageKind, 6> kKinds{{
     {"choice", "choice.json", kNoFields},
     {"drag", "drag.json", kDragFields},
     {"match", "match.json", kNoFields},
-    {"select", "select.json", kNoFields},
-    {"typing", "typing.json", kNoFields},
-    {"wordsearch", "wordsearch.json", kNoFields},
+    {"select", "select.json", kSelectFields},
+    {"typing", "typing.json", kTypingFields},
+    {"wordsearch", "wordsearch.json", kWordSearchFields},
 }};
 
 // The keys every page may carry, whatever its kind.

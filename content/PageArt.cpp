@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Sections.h"
+
 namespace content::pageart {
 
 using namespace palette;
@@ -101,20 +103,48 @@ double wordButtonWidth(const std::string& text) {
     return std::ceil(kSpeakerWidth + textWidth(text, kMinLabelSize) + 3 * kButtonPad);
 }
 
-double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face) {
-    const double w = wordButtonWidth(text), h = kWordButtonHeight;
-    Symbol& s = m.symbol(symbol);
-    art::buttonFace(s, {.width = w, .height = h, .face = face});
-    // A speaker: a box, a cone and two sound waves.
-    const double left = -w / 2 + kButtonPad;
+namespace {
+
+// A speaker from `left`: a box, a cone and two sound waves, kSpeakerWidth wide.
+void speaker(Symbol& s, double left) {
     s.shape({rect(left, -6, 8, 12, kInk),
              art::polygon({{left + 8, -6}, {left + 18, -13}, {left + 18, 13}, {left + 8, 6}}, kInk),
              art::line({{left + 23, -6}, {left + 26, 0}, {left + 23, 6}}, 3),
              art::line({{left + 28, -11}, {left + 33, 0}, {left + 28, 11}}, 3)});
+}
+
+}  // namespace
+
+double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face) {
+    const double w = wordButtonWidth(text), h = kWordButtonHeight;
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, {.width = w, .height = h, .face = face});
+    const double left = -w / 2 + kButtonPad;
+    speaker(s, left);
     const double textLeft = left + kSpeakerWidth + kButtonPad / 2;
     const double room = w / 2 - kButtonPad / 2 - textLeft;
     art::label(s, text, textLeft + room / 2, 0, room + kButtonPad / 2, {.size = kMinLabelSize, .bold = true});
     return w;
+}
+
+double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face) {
+    const double w = kSpeakerWidth + 2 * kButtonPad;
+    Symbol& s = m.symbol(symbol);
+    art::buttonFace(s, {.width = w, .height = kWordButtonHeight, .face = face});
+    speaker(s, -kSpeakerWidth / 2);
+    return w;
+}
+
+void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
+                 const std::vector<std::string>& words) {
+    for (std::size_t n = 0; n < words.size(); ++n)
+        recordings.add(m, "sounds/" + std::string(folder) + "/word" + std::to_string(n) + ".mp3", words[n]);
+}
+
+void title(Symbol& page, const std::string& instruction, int unit, double indent) {
+    const double width = 940 - indent, cx = art::kStageWidth / 2 + indent / 2;
+    art::label(page, instruction, cx, 134, width, {.size = fittedSize(instruction, width, 34), .bold = true});
+    art::label(page, section::unitLine(unit), cx, 176, width, {.size = 26, .color = kBerry});
 }
 
 }  // namespace content::pageart

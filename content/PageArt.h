@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Art.h"
 #include "CourseSource.h"
@@ -50,5 +51,17 @@ void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource&
 inline constexpr double kWordButtonHeight = 54;
 double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face);
 double wordButtonWidth(const std::string& text);
+// A word-sound button with the speaker alone, for a page whose answer is what the button says
+// (a word to write, a word to choose). Returns its width.
+double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face);
+
+// Records what each word-sound button of a page says: button n plays "sounds/" + folder +
+// "/word" + n + ".mp3".
+void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
+                 const std::vector<std::string>& words);
+
+// A page's instruction and its unit's line at the top of an exercise page; `indent` leaves room
+// at the left for a word-sound button that says the instruction.
+void title(Symbol& page, const std::string& instruction, int unit, double indent = 0);
 
 }  // namespace content::pageart

@@ -12,6 +12,9 @@
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/DragCatalogue.h"
 #include "exercises/drag/LineCatalogue.h"
+#include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/WordSearchCatalogue.h"
 
 namespace content::section {
 
@@ -53,6 +56,15 @@ void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const e
                        const CourseSource& source, Recordings& recordings);
 void writeKindLibrary(ModuleFile& module, const exercises::LinePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::LinePage& row,
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::MultiSelectPage& row, const CourseSource& source);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::MultiSelectPage& row,
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::TypingPage& row, const CourseSource& source);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::TypingPage& row,
+                       const CourseSource& source, Recordings& recordings);
+void writeKindLibrary(ModuleFile& module, const exercises::WordSearchPage& row, const CourseSource& source);
+void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::WordSearchPage& row,
                        const CourseSource& source, Recordings& recordings);
 
 }  // namespace content

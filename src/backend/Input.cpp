@@ -41,6 +41,7 @@ bool Input::handle(const SDL_Event& e, stage::Stage& stage, const ToStage& toSta
         return false;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) stage.backspace();
+        if (e.key.keysym.sym == SDLK_TAB) stage.moveFocus((e.key.keysym.mod & KMOD_SHIFT) == 0);
         return false;
     default:
         return false;

@@ -10,6 +10,9 @@
 #include "exercises/drag/CategorySort.h"
 #include "exercises/drag/DragAndDrop.h"
 #include "exercises/drag/LineMatching.h"
+#include "exercises/other/MultiSelect.h"
+#include "exercises/other/Typing.h"
+#include "exercises/other/WordSearch.h"
 
 namespace exercises {
 
@@ -22,6 +25,9 @@ std::unique_ptr<stage::Script> makePage(const DragPage& row) {
     return std::make_unique<DragAndDrop>(row);
 }
 std::unique_ptr<stage::Script> makePage(const LinePage& row) { return std::make_unique<LineMatching>(row); }
+std::unique_ptr<stage::Script> makePage(const MultiSelectPage& row) { return std::make_unique<MultiSelect>(row); }
+std::unique_ptr<stage::Script> makePage(const TypingPage& row) { return std::make_unique<Typing>(row); }
+std::unique_ptr<stage::Script> makePage(const WordSearchPage& row) { return std::make_unique<WordSearch>(row); }
 
 }  // namespace
 

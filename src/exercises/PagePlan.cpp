@@ -29,6 +29,9 @@ std::vector<PlannedPage> makePlan() {
     gather(plan, workbookPages());
     gather(plan, dragPages());
     gather(plan, linePages());
+    gather(plan, multiSelectPages());
+    gather(plan, typingPages());
+    gather(plan, std::span<const WordSearchPage>(&wordSearchPage(), 1));
     std::stable_sort(plan.begin(), plan.end(), [](const PlannedPage& a, const PlannedPage& b) {
         if (a.unit != b.unit) return a.unit < b.unit;
         if (a.section != b.section) return sectionOrder(a.section) < sectionOrder(b.section);

@@ -10,11 +10,15 @@
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/DragCatalogue.h"
 #include "exercises/drag/LineCatalogue.h"
+#include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/WordSearchCatalogue.h"
 
 namespace exercises {
 
 // The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*, const DragPage*, const LinePage*>;
+using PageRow = std::variant<const ChoicePage*, const DragPage*, const LinePage*, const MultiSelectPage*,
+                             const TypingPage*, const WordSearchPage*>;
 
 struct PlannedPage {
     int unit = 0;

@@ -417,6 +417,8 @@ std::optional<TextSpec> textField(Reader& r, const json& v) {
         optionalMember(r, v, "input", t.input, flag) && optionalMember(r, v, "maxChars", maxChars, charLimit) &&
         optionalMember(r, v, "selectable", t.selectable, flag) && optionalMember(r, v, "multiline", t.multiline, flag);
     if (!ok) return std::nullopt;
+    // An input field takes the learner's clicks unless the file says otherwise.
+    if (!v.contains("selectable")) t.selectable = t.input;
     t.maxChars = static_cast<int>(maxChars);
     return t;
 }

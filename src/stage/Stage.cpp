@@ -39,6 +39,11 @@ ClipPtr Stage::instantiate(const std::shared_ptr<Module>& module, std::string_vi
 }
 
 namespace {
+// An input field that a click or the Tab key may focus: one the learner can select.
+bool focusable(const Clip& c) {
+    return c.text() && c.text()->input() && c.text()->selectable() && stillLoaded(c.module());
+}
+
 void place(Clip& c, const Placement& p) {
     c.setName(p.name);
     c.setPosition(p.x, p.y);
@@ -404,7 +409,7 @@ void Stage::pointerDown(Point p) {
     Clip* target = hitTarget(p);
     buttonDown_ = true;
     pressTarget_ = target->weak_from_this();
-    if (target->text() && target->text()->input()) setFocus(target);
+    if (focusable(*target)) setFocus(target);
     Event e{EventType::Press};
     e.stagePoint = p;
     dispatch(*target, e);
@@ -467,6 +472,24 @@ void Stage::setFocus(Clip* field) {
     invalidate();
     Event e{EventType::FocusIn};
     dispatch(*field, e);
+}
+
+void Stage::moveFocus(bool forward) {
+    std::vector<Clip*> fields;
+    const auto collect = [&](const auto& self, Clip& c) -> void {
+        if (!c.visible()) return;
+        if (focusable(c)) fields.push_back(&c);
+        for (const auto& k : c.children()) self(self, *k);
+    };
+    collect(collect, *this);
+    if (fields.empty()) return;
+    const auto at = std::find(fields.begin(), fields.end(), focus());
+    std::size_t next = 0;
+    if (at == fields.end())
+        next = forward ? 0 : fields.size() - 1;
+    else
+        next = (static_cast<std::size_t>(at - fields.begin()) + (forward ? 1 : fields.size() - 1)) % fields.size();
+    setFocus(fields[next]);
 }
 
 Clip* Stage::dragged() const { return drag_.clip.lock().get(); }

@@ -97,6 +97,10 @@ public:
     Clip* focus() const;
     // Gives an input field the keyboard focus (and a focus-in event); null takes it away.
     void setFocus(Clip* field);
+    // The keyboard's way (Tab, Shift+Tab): the focus goes to the next (or previous) selectable
+    // input field shown, in the order of the display tree, wrapping around; with no field
+    // focused, to the first (or last). Nothing happens where there is no such field.
+    void moveFocus(bool forward);
     Clip* dragged() const;
 
     // --- drawing ---

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CoursePage.h"
+#include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
@@ -32,7 +33,7 @@ using Files = std::vector<std::string>;
 // ---------------------------------------------------------------------------------------------
 // Every page on its module
 
-// A row, and the navigator frame it stands on, less one.
+// A row, and its place in the page plan (the navigator frame it stands on, less one).
 struct PageCase {
     const ChoicePage* row;
     int index;
@@ -46,7 +47,7 @@ std::vector<PageCase> allPages() {
     std::vector<PageCase> out;
     for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
         for (const ChoicePage& row : rows) {
-            // Modules mix kinds, so a page's place is its frame in the plan.
+            // Pages of other kinds may stand between a module's single-choice pages.
             const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
             out.push_back({&row, planned ? planned->frame - 1 : -1});
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CourseContent.h"
 #include "CoursePage.h"
 #include "CourseSource.h"
 #include "exercises/choice/ChoiceCatalogue.h"
@@ -18,15 +19,7 @@ namespace {
 
 using exercises::ChoicePage;
 
-const content::CourseSource& course() {
-    static const content::CourseSource source = [] {
-        content::Problems problems;
-        content::CourseSource s = content::CourseSource::read(COURSE_CONTENT_DIR, problems);
-        EXPECT_TRUE(problems.empty()) << problems.text();
-        return s;
-    }();
-    return source;
-}
+const content::CourseSource& course() { return contenttest::courseContent(); }
 
 struct PageCase {
     const ChoicePage* row;

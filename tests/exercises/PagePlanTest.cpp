@@ -42,19 +42,20 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
     std::set<const void*> seen;
     for (const PlannedPage& p : exercises::pagePlan())
         std::visit([&](const auto* row) { EXPECT_TRUE(seen.insert(row).second) << row->className; }, p.row);
-    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
-        for (const exercises::ChoicePage& row : rows) {
-            const PlannedPage* p = exercises::plannedPageOf(&row);
-            ASSERT_NE(p, nullptr) << row.className;
-            EXPECT_EQ(p->className, row.className);
-            EXPECT_EQ(p->unit, row.unit);
-        }
-    for (const exercises::DragPage& row : exercises::dragPages()) {
+    const auto planned = [](const auto& row) {
         const PlannedPage* p = exercises::plannedPageOf(&row);
         ASSERT_NE(p, nullptr) << row.className;
         EXPECT_EQ(p->className, row.className);
+        EXPECT_EQ(p->unit, row.unit);
         EXPECT_EQ(p->section, row.section);
-    }
+    };
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const exercises::ChoicePage& row : rows) planned(row);
+    for (const exercises::DragPage& row : exercises::dragPages()) planned(row);
+    for (const exercises::LinePage& row : exercises::linePages()) planned(row);
+    for (const exercises::MultiSelectPage& row : exercises::multiSelectPages()) planned(row);
+    for (const exercises::TypingPage& row : exercises::typingPages()) planned(row);
+    planned(exercises::wordSearchPage());
 }
 
 // Every planned page shows on its frame and runs a script, reached with the next button.

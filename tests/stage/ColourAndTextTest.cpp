@@ -186,4 +186,35 @@ TEST(Text, AStaticFieldTakesNoTyping) {
     EXPECT_TRUE(f.focusIns.empty());
 }
 
+// Four fields in a row: one unselectable, one hidden; the keyboard and the mouse skip both.
+TEST(Text, TabAndClicksFocusOnlySelectableFieldsShown) {
+    content::ModuleFile m("fields");
+    content::Symbol& root = m.symbol("Fields");
+    root.input(0, 0, 100, 30, 1, {}, "a");
+    root.input(0, 40, 100, 30, 1, {}, "locked")["text"]["selectable"] = false;
+    root.input(0, 80, 100, 30, 1, {}, "hidden")["visible"] = false;
+    root.input(0, 120, 100, 30, 1, {}, "b");
+    TempAppDir app;
+    app.write(m);
+    Harness h{app.path()};
+    h.load("fields");
+    stage::Clip& a = h.find("loader/a");
+    stage::Clip& b = h.find("loader/b");
+    stage::Clip& locked = h.find("loader/locked");
+
+    std::vector<std::string> order;
+    for (int i = 0; i < 3; ++i) {
+        h.stage().moveFocus(true);
+        order.push_back(h.stage().focus() ? h.stage().focus()->name() : "none");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a"}));
+    h.stage().moveFocus(false);
+    EXPECT_EQ(h.stage().focus(), &b);
+
+    h.pressAt(locked.localToGlobal({50, 15}));
+    EXPECT_EQ(h.stage().focus(), &b);
+    h.click(a);
+    EXPECT_EQ(h.stage().focus(), &a);
+}
+
 }  // namespace

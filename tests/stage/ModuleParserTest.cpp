@@ -289,6 +289,15 @@ TEST(ModuleParser, ReadsWellFormedFiles) {
              EXPECT_EQ(t.height, 30);
              EXPECT_FALSE(t.input);
              EXPECT_EQ(t.maxChars, 0);
+             EXPECT_FALSE(t.selectable);
+         }},
+        {"an input field is selectable unless it says otherwise",
+         module(R"({"text":{"input":true}},{"text":{"input":true,"selectable":false}})", 1),
+         [](const ModuleData& m) {
+             const auto& children = m.symbol(m.root)->children;
+             ASSERT_EQ(children.size(), 2u);
+             EXPECT_TRUE(std::get<TextSpec>(children[0].content).selectable);
+             EXPECT_FALSE(std::get<TextSpec>(children[1].content).selectable);
          }},
         {"image", module(R"({"image":{"path":"images/cat.png","width":64,"height":48.5}})"),
          [](const ModuleData& m) {

@@ -1,0 +1,142 @@
+// The multi-select pages, drawn from their content in the course source on the catalogue rows
+// they run on: two-frame chips (frame 2 the chosen look) and, where the page has them,
+// word-sound buttons.
+#include <algorithm>
+#include <string>
+
+#include "ExerciseArt.h"
+#include "KindFields.h"
+#include "PageArt.h"
+#include "Sections.h"
+#include "exercises/other/MultiSelect.h"
+
+namespace content {
+
+using namespace palette;
+using pageart::Box;
+
+namespace {
+
+constexpr double kLeft = 64, kRight = 960, kGap = 14, kBodyTop = 206, kBodyBottom = 648;
+
+// Frame 1 an open card, frame 2 the chosen one: filled, ringed and ticked. The label spans both.
+void writeChip(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Chip& chip, double w,
+               double h) {
+    Symbol& s = m.symbol(symbol, {}, 2);
+    s.shape({stroked(roundRect(2, 2, w - 4, h - 4, 16, kPanel), 3, kInk)})["frames"] = {1, 1};
+    s.shape({stroked(roundRect(3, 3, w - 6, h - 6, 16, kSun, 0.45), 6, kLeaf),
+             stroked(ellipse(w - 30, -6, 34, 34, kLeaf), 3, kInk)})["frames"] = {2, 2};
+    art::label(s, "\u2713", w - 13, 11, 34, {.size = 26, .color = kPanel, .bold = true})["frames"] = {2, 2};
+    const Item& item = chip.item;
+    if (!item.picture.empty() && h >= 96) {
+        const double side = h * 0.46;
+        pageart::picture(s, source, item.picture, item.text, w / 2, 8 + side / 2, side);
+        const double size = pageart::fittedSize(item.text, w - 12, std::clamp(h * 0.3, pageart::kMinLabelSize, 34.0));
+        art::label(s, item.text, w / 2, h - 8 - size * 0.65, w - 12, {.size = size, .bold = true});
+        return;
+    }
+    pageart::item(s, source, item, {10, 6, w - 20, h - 12}, std::clamp(h * 0.5, pageart::kMinLabelSize, 34.0));
+}
+
+void placeChip(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, int n, const Chip& chip,
+               const Box& at) {
+    const std::string symbol = cls + "_chip" + std::to_string(n);
+    writeChip(m, symbol, source, chip, at.w, at.h);
+    page.instance(symbol, exercises::chipName(n), at.x, at.y);
+}
+
+// The word-sound buttons one a row, each showing the sentence it says, then the chips in rows
+// below, in as many columns as keep them nearest to square.
+void writeGrid(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, const PageContent& p,
+               const SelectFields& f) {
+    double top = kBodyTop;
+    const double step = pageart::kWordButtonHeight + 6;
+    for (std::size_t n = 0; n < p.words.size(); ++n) {
+        const std::string symbol = cls + "_word" + std::to_string(n);
+        const double w = pageart::wordButton(m, symbol, p.words[n], kSky);
+        page.instance(symbol, "word" + std::to_string(n), kLeft + w / 2, top + step * (static_cast<double>(n) + 0.5));
+    }
+    if (!p.words.empty()) top += step * static_cast<double>(p.words.size()) + 10;
+
+    const int count = static_cast<int>(f.chips.size());
+    int columns = 2;
+    double best = 0;
+    for (int cols = 2; cols <= 8; ++cols) {
+        const int r = (count + cols - 1) / cols;
+        const double cw = (kRight - kLeft - (cols - 1) * kGap) / cols;
+        const double ch = std::min(130.0, (kBodyBottom - top - (r - 1) * kGap) / r);
+        if (std::min(cw * 0.8, ch) > best) best = std::min(cw * 0.8, ch), columns = cols;
+    }
+    const int rows = (count + columns - 1) / columns;
+    const double w = (kRight - kLeft - (columns - 1) * kGap) / columns;
+    const double h = std::min(130.0, (kBodyBottom - top - (rows - 1) * kGap) / rows);
+    for (int n = 0; n < count; ++n)
+        placeChip(m, page, source, cls, n, f.chips[static_cast<std::size_t>(n)],
+                  {kLeft + (n % columns) * (w + kGap), top + (n / columns) * (h + kGap), w, h});
+}
+
+// Two chips a question in two columns, each question after the button that says its word (a
+// speaker alone: the word is the answer); the chips beyond the wired ones are worked examples,
+// their answer ringed.
+void writePairs(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls,
+                const exercises::MultiSelectPage& row, const SelectFields& f) {
+    const std::string button = cls + "_speaker";
+    pageart::speakerButton(m, button, kSky);
+    page.instance(button, "word0", kLeft + 30, 134);
+    const int questions = row.wired / 2;
+    const int perColumn = (questions + 1) / 2;
+    const double rowStep = 62, chipW = 150, chipH = 50, columnW = 440;
+    for (int k = 0; k < questions; ++k) {
+        const double x = kLeft + (k / perColumn) * (columnW + 16);
+        const double y = kBodyTop + (k % perColumn) * rowStep;
+        art::label(page, std::to_string(k + 1) + ".", x + 20, y + chipH / 2, 44, {.size = 26, .bold = true});
+        page.instance(button, "word" + std::to_string(k + 1), x + 82, y + chipH / 2);
+        for (int i = 0; i < 2; ++i) {
+            const int n = 2 * k + i;
+            placeChip(m, page, source, cls, n, f.chips[static_cast<std::size_t>(n)],
+                      {x + 124 + i * (chipW + 12), y, chipW, chipH});
+        }
+    }
+    const int examples = (row.placed - row.wired) / 2;
+    if (examples <= 0) return;
+    const double top = kBodyTop + perColumn * rowStep - 4;
+    art::label(page, "Examples:", kLeft + 70, top + 12, 140, {.size = 26, .color = kBerry, .bold = true});
+    const int perRow = 3;
+    const double exampleW = (kRight - kLeft) / perRow, smallW = 100, smallH = 42;
+    for (int k = 0; k < examples; ++k) {
+        const double x = kLeft + (k % perRow) * exampleW;
+        const double y = top + 32 + (k / perRow) * (smallH + 12);
+        page.instance(button, "word" + std::to_string(questions + 1 + k), x + 34, y + smallH / 2);
+        for (int i = 0; i < 2; ++i) {
+            const int n = row.wired + 2 * k + i;
+            const Chip& chip = f.chips[static_cast<std::size_t>(n)];
+            const double cx = x + 74 + i * (smallW + 12);
+            if (chip.right)
+                page.shape(
+                    {art::outlineOnly(roundRect(cx - 5, y - 5, smallW + 10, smallH + 10, 14, kPanel), 4, kLeaf)});
+            placeChip(m, page, source, cls, n, chip, {cx, y, smallW, smallH});
+        }
+    }
+}
+
+}  // namespace
+
+void writeKindLibrary(ModuleFile&, const exercises::MultiSelectPage&, const CourseSource&) {}
+
+void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::MultiSelectPage& row,
+                       const CourseSource& source, Recordings& recordings) {
+    const PageContent& p = source.page(row.unit, row.section, row.className);
+    const SelectFields f = selectFields(p);
+    const std::string cls(row.className);
+    navigator.instance("Page_" + cls, cls, 0, 0)["frames"] = {frame, frame};
+    Symbol& page = m.symbol("Page_" + cls, cls);
+    pageart::title(page, p.instruction, row.unit, f.pairs ? 90 : 0);
+    if (f.pairs)
+        writePairs(m, page, source, cls, row, f);
+    else
+        writeGrid(m, page, source, cls, p, f);
+    if (row.wordSounds) pageart::recordWords(recordings, m, row.wordSounds->folder, p.words);
+    exercise::placeButtons(page);
+}
+
+}  // namespace content
