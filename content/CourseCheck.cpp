@@ -5,6 +5,7 @@
 #include <set>
 
 #include "KindChecks.h"
+#include "KindPages.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/CategorySort.h"
@@ -110,27 +111,11 @@ public:
     }
 
     void choicePages(const UnitContent& unit) {
-        const auto kind = unit.pages.find("choice");
-        const std::vector<PageContent> none;
-        const std::vector<PageContent>& pages = kind == unit.pages.end() ? none : kind->second;
-        const std::string file = unit.folder + "/choice.json";
+        std::vector<const exercises::ChoicePage*> rows;
         for (const std::string_view section : {"activities", "review", "workbook"})
-            for (const exercises::ChoicePage& row : exercises::choicePagesOf(unit.unit, section)) {
-                const auto it = std::find_if(pages.begin(), pages.end(), [&](const PageContent& p) {
-                    return p.section == row.section && p.className == row.className;
-                });
-                if (it == pages.end())
-                    problems_.add(
-                        file, "page " + std::string(row.section) + "/" + std::string(row.className) + " is missing");
-                else
-                    choicePage(*it, row);
-            }
-        for (const PageContent& p : pages) {
-            const auto rows = exercises::choicePagesOf(unit.unit, p.section);
-            if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.className == p.className; }))
-                problems_.add(p.where(), "no single-choice page of this name stands in unit " +
-                                             std::to_string(unit.unit) + "'s " + p.section + " module");
-        }
+            for (const exercises::ChoicePage& row : exercises::choicePagesOf(unit.unit, section)) rows.push_back(&row);
+        checkKindPages(unit, "choice", "single-choice", rows, problems_,
+                       [this](const PageContent& p, const exercises::ChoicePage& row) { choicePage(p, row); });
     }
 
     // The choices of one question or the example against the count the page places and its key.
@@ -208,27 +193,11 @@ public:
     // the whole page), or on the category-sort page the two groups with as many words as the
     // page's key puts in each.
     void dragPages(const UnitContent& unit) {
-        const auto kind = unit.pages.find("drag");
-        const std::vector<PageContent> none;
-        const std::vector<PageContent>& pages = kind == unit.pages.end() ? none : kind->second;
-        const std::string file = unit.folder + "/drag.json";
+        std::vector<const exercises::DragPage*> rows;
         for (const std::string_view section : {"activities", "review", "workbook"})
-            for (const exercises::DragPage& row : exercises::dragPagesOf(unit.unit, section)) {
-                const auto it = std::find_if(pages.begin(), pages.end(), [&](const PageContent& p) {
-                    return p.section == row.section && p.className == row.className;
-                });
-                if (it == pages.end())
-                    problems_.add(
-                        file, "page " + std::string(row.section) + "/" + std::string(row.className) + " is missing");
-                else
-                    dragPage(*it, row);
-            }
-        for (const PageContent& p : pages) {
-            const auto rows = exercises::dragPagesOf(unit.unit, p.section);
-            if (std::none_of(rows.begin(), rows.end(), [&](const auto& r) { return r.className == p.className; }))
-                problems_.add(p.where(), "no drag-and-drop page of this name stands in unit " +
-                                             std::to_string(unit.unit) + "'s " + p.section + " module");
-        }
+            for (const exercises::DragPage& row : exercises::dragPagesOf(unit.unit, section)) rows.push_back(&row);
+        checkKindPages(unit, "drag", "drag-and-drop", rows, problems_,
+                       [this](const PageContent& p, const exercises::DragPage& row) { dragPage(p, row); });
     }
 
     void dragPage(const PageContent& p, const exercises::DragPage& row) {
@@ -277,27 +246,8 @@ public:
     // item (item n and its partner, target n), no two items or two partners alike, and a word
     // for each of its word-sound buttons.
     void matchPages(const UnitContent& unit) {
-        const auto kind = unit.pages.find("match");
-        const std::vector<PageContent> none;
-        const std::vector<PageContent>& pages = kind == unit.pages.end() ? none : kind->second;
-        const auto rows = exercises::linePages();
-        for (const exercises::LinePage& row : rows) {
-            if (row.unit != unit.unit) continue;
-            const auto it = std::find_if(pages.begin(), pages.end(), [&](const PageContent& p) {
-                return p.section == row.section && p.className == row.className;
-            });
-            if (it == pages.end())
-                problems_.add(unit.folder + "/match.json",
-                              "page " + std::string(row.section) + "/" + std::string(row.className) + " is missing");
-            else
-                matchPage(*it, row);
-        }
-        for (const PageContent& p : pages)
-            if (std::none_of(rows.begin(), rows.end(), [&](const exercises::LinePage& r) {
-                    return r.unit == unit.unit && r.section == p.section && r.className == p.className;
-                }))
-                problems_.add(p.where(), "no line-matching page of this name stands in unit " +
-                                             std::to_string(unit.unit) + "'s " + p.section + " module");
+        checkKindPages(unit, "match", "line-matching", rowsOf(exercises::linePages(), unit.unit), problems_,
+                       [this](const PageContent& p, const exercises::LinePage& row) { matchPage(p, row); });
     }
 
     void matchPage(const PageContent& p, const exercises::LinePage& row) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KindFields.h"
+#include "KindPages.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 #include "exercises/other/TypingCatalogue.h"
 #include "exercises/other/WordSearchCatalogue.h"
@@ -54,36 +55,16 @@ public:
     Checker(const CourseSource& source, const UnitContent& unit, Problems& problems)
         : source_(source), unit_(unit), problems_(problems) {}
 
-    // Each row of the unit against its page in `kind`'s file, and each page there against a row.
-    template <class Row>
-    void pages(std::string_view kind, std::string_view file, std::string_view what, const std::vector<const Row*>& rows,
-               const std::function<void(const PageContent&, const Row&)>& check) {
-        const auto it = unit_.pages.find(kind);
-        const std::vector<PageContent> none;
-        const std::vector<PageContent>& pages = it == unit_.pages.end() ? none : it->second;
-        const std::string path = unit_.folder + "/" + std::string(file);
-        for (const Row* row : rows) {
-            const auto page = std::find_if(pages.begin(), pages.end(), [&](const PageContent& p) {
-                return p.section == row->section && p.className == row->className;
-            });
-            if (page == pages.end()) {
-                problems_.add(path,
-                              "page " + std::string(row->section) + "/" + std::string(row->className) + " is missing");
-                continue;
-            }
-            try {
-                check(*page, *row);
-            } catch (const Fault& e) {
-                problems_.add(page->where(), e.what());
-            } catch (const FieldsRefused& e) {
-                problems_.add(page->where(), e.what());
-            }
+    // Runs a page's check, naming its faults at the page.
+    template <class Row, class Check>
+    void fits(const PageContent& page, const Row& row, Check check) {
+        try {
+            check(page, row);
+        } catch (const Fault& e) {
+            problems_.add(page.where(), e.what());
+        } catch (const FieldsRefused& e) {
+            problems_.add(page.where(), e.what());
         }
-        for (const PageContent& p : pages)
-            if (std::none_of(rows.begin(), rows.end(),
-                             [&](const Row* r) { return r->section == p.section && r->className == p.className; }))
-                problems_.add(p.where(), "no " + std::string(what) + " page of this name stands in unit " +
-                                             std::to_string(unit_.unit) + "'s " + p.section + " module");
     }
 
     void picture(const std::string& what, const std::string& name) const {
@@ -204,28 +185,23 @@ private:
     Problems& problems_;
 };
 
-template <class Row>
-std::vector<const Row*> rowsOf(std::span<const Row> all, int unit) {
-    std::vector<const Row*> out;
-    for (const Row& r : all)
-        if (r.unit == unit) out.push_back(&r);
-    return out;
-}
-
 }  // namespace
 
 void checkSelectTypingAndSearchPages(const CourseSource& source, const UnitContent& unit, Problems& problems) {
     Checker check(source, unit, problems);
-    check.pages<exercises::MultiSelectPage>(
-        "select", "select.json", "multi-select", rowsOf(exercises::multiSelectPages(), unit.unit),
-        [&](const PageContent& p, const exercises::MultiSelectPage& row) { check.selectPage(p, row); });
-    check.pages<exercises::TypingPage>(
-        "typing", "typing.json", "typing", rowsOf(exercises::typingPages(), unit.unit),
-        [&](const PageContent& p, const exercises::TypingPage& row) { check.typingPage(p, row); });
-    check.pages<exercises::WordSearchPage>(
-        "wordsearch", "wordsearch.json", "word-search",
-        rowsOf(std::span<const exercises::WordSearchPage>(&exercises::wordSearchPage(), 1), unit.unit),
-        [&](const PageContent& p, const exercises::WordSearchPage& row) { check.wordSearchPage(p, row); });
+    checkKindPages(unit, "select", "multi-select", rowsOf(exercises::multiSelectPages(), unit.unit), problems,
+                   [&](const PageContent& p, const exercises::MultiSelectPage& row) {
+                       check.fits(p, row, [&](auto& page, auto& r) { check.selectPage(page, r); });
+                   });
+    checkKindPages(unit, "typing", "typing", rowsOf(exercises::typingPages(), unit.unit), problems,
+                   [&](const PageContent& p, const exercises::TypingPage& row) {
+                       check.fits(p, row, [&](auto& page, auto& r) { check.typingPage(page, r); });
+                   });
+    checkKindPages(unit, "wordsearch", "word-search",
+                   rowsOf(std::span<const exercises::WordSearchPage>(&exercises::wordSearchPage(), 1), unit.unit),
+                   problems, [&](const PageContent& p, const exercises::WordSearchPage& row) {
+                       check.fits(p, row, [&](auto& page, auto& r) { check.wordSearchPage(page, r); });
+                   });
 }
 
 }  // namespace content
