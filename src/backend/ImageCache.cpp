@@ -64,8 +64,9 @@ SurfacePtr transformed(cairo_surface_t* src, const stage::ColorTransform& t) {
 
 cairo_surface_t* ImageCache::original(const std::string& file) {
     auto it = images_.find(file);
-    if (it == images_.end()) it = images_.emplace(file, readPng(file)).first;
-    return it->second.get();
+    if (it == images_.end()) it = images_.emplace(file, Kept{readPng(file)}).first;
+    it->second.used = true;
+    return it->second.surface.get();
 }
 
 cairo_surface_t* ImageCache::get(const std::string& file, const stage::ColorTransform& color) {
@@ -76,9 +77,19 @@ cairo_surface_t* ImageCache::get(const std::string& file, const stage::ColorTran
     auto it = variants_.find(key);
     if (it == variants_.end()) {
         if (variants_.size() >= kMaxVariants) variants_.clear();
-        it = variants_.emplace(std::move(key), transformed(src, color)).first;
+        it = variants_.emplace(std::move(key), Kept{transformed(src, color)}).first;
     }
-    return it->second.get();
+    it->second.used = true;
+    return it->second.surface.get();
+}
+
+void ImageCache::dropUnused() {
+    auto sweep = [](auto& kept) {
+        std::erase_if(kept, [](const auto& entry) { return !entry.second.used; });
+        for (auto& entry : kept) entry.second.used = false;
+    };
+    sweep(images_);
+    sweep(variants_);
 }
 
 }  // namespace backend

@@ -1,5 +1,6 @@
-// PNG images for the renderer, read once per file and kept, with colour-transformed copies kept
-// per transform so a dimmed or tinted picture costs its pixel work only once.
+// PNG images for the renderer, read once per file and kept while they are drawn, with
+// colour-transformed copies kept per transform so a dimmed or tinted picture costs its pixel work
+// only once.
 #pragma once
 
 #include <array>
@@ -24,14 +25,22 @@ public:
     // The pointer is the cache's and stays valid until the next call.
     cairo_surface_t* get(const std::string& file, const stage::ColorTransform& color);
 
+    // Lets go of every picture not asked for since the last call: those of clips gone or hidden.
+    void dropUnused();
+
+    std::size_t images() const { return images_.size(); }
     std::size_t variants() const { return variants_.size(); }
 
 private:
+    struct Kept {
+        SurfacePtr surface;
+        bool used = true;
+    };
     cairo_surface_t* original(const std::string& file);
 
     using TransformKey = std::array<double, 8>;
-    std::unordered_map<std::string, SurfacePtr> images_;
-    std::map<std::pair<std::string, TransformKey>, SurfacePtr> variants_;
+    std::unordered_map<std::string, Kept> images_;
+    std::map<std::pair<std::string, TransformKey>, Kept> variants_;
 };
 
 }  // namespace backend

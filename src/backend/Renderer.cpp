@@ -21,8 +21,9 @@ namespace {
 // missing; fontconfig picks further fallbacks for characters neither has.
 constexpr const char* kFallbackFont = "DejaVu Sans";
 constexpr double kPi = std::numbers::pi;
-// Rows per band at least: thinner bands cost more in shapes drawn twice than they gain.
-constexpr int kMinBandRows = 48;
+// Rows per band: thinner bands draw less around a small change, but cost more in shapes that
+// cross several of them.
+constexpr int kBandRows = 32;
 // Antialiasing and rounding reach this far, in pixels, beyond a shape's exact box.
 constexpr double kBoundsMargin = 2;
 
@@ -202,47 +203,100 @@ stage::Point Renderer::pixelsToStage(stage::Point pixels) const {
     return inverse ? inverse->apply(pixels) : pixels;
 }
 
-bool Renderer::render(const stage::Stage& stage, cairo_surface_t* target, bool force) {
+bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) {
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS)
         throw std::invalid_argument("Renderer::render: the target surface is null or broken");
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         throw std::invalid_argument("Renderer::render: the target is not an image surface");
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const stage::Damage changed = stage.takeDamage();
     if (width <= 0 || height <= 0) return false;
-    if (!force && drawnStage_ == &stage && drawnRevision_ == stage.revision() && drawnWidth_ == width &&
-        drawnHeight_ == height)
-        return false;
+    const bool fresh = drawnStage_ != &stage || drawnWidth_ != width || drawnHeight_ != height;
+    if (!force && !fresh && changed.empty()) return false;
 
+    width_ = width;
+    height_ = height;
     fit_ = fitStage(width, height);
+    drawingAll_ = force || fresh || fullRedraw_;
+    pixelDamage_.clear();
+    if (drawingAll_)
+        pixelDamage_.add({0, 0, static_cast<double>(width), static_cast<double>(height)});
+    else
+        for (const stage::Rect& r : changed.rects()) damagePixels(fit_.apply(r));
     ++frames_;
     items_.clear();
+    // Text laid out anew may reach further than the stage knew: collecting adds that to the damage.
     collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
+    if (pixelDamage_.empty()) {
+        items_.clear();
+        return false;
+    }
 
-    // Each band is a surface over the target's own rows, so the threads share no cairo object.
+    drawnRects_.clear();
+    for (const stage::Rect& r : pixelDamage_.rects())
+        drawnRects_.push_back(
+            {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)});
+
+    // The target is drawn in bands of rows that are always the same: cairo's antialiasing of a shape
+    // cut by a band's edges differs a little from that of the whole shape, so a pixel is only ever
+    // the same as in a full render if it is drawn in the same band. Damaged rows are drawn as the
+    // whole bands they fall in. Each band is a surface over the target's own rows, so threads share
+    // no cairo object.
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     const cairo_format_t format = cairo_image_surface_get_format(target);
-    const int threads = static_cast<int>(workers_->size()) + 1;
-    const int bands = std::clamp(height / kMinBandRows, 1, threads == 1 ? 1 : 2 * threads);
-    const int rows = (height + bands - 1) / bands;
-    workers_->run(bands, [&](int band) {
-        const int top = band * rows, bottom = std::min(height, top + rows);
-        if (top >= bottom) return;
+    std::vector<int> bands;
+    for (const auto& [top, bottom] : damagedRows())
+        for (int band = top / kBandRows; band * kBandRows < bottom; ++band)
+            if (bands.empty() || bands.back() < band) bands.push_back(band);
+    const double area = static_cast<double>(bands.size()) * kBandRows * width;
+    const int threads = area >= kThreadedPixels ? static_cast<int>(workers_->size()) + 1 : 1;
+    auto drawRows = [&](int job) {
+        const int top = bands[static_cast<std::size_t>(job)] * kBandRows, bottom = std::min(height, top + kBandRows);
         SurfacePtr slice(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(top) * stride, format,
                                                              width, bottom - top, stride));
         drawBand(slice.get(), top, bottom);
-    });
+    };
+    if (threads == 1)
+        for (std::size_t job = 0; job < bands.size(); ++job) drawRows(static_cast<int>(job));
+    else
+        workers_->run(static_cast<int>(bands.size()), drawRows);
+    threadsUsed_ = static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(threads), bands.size()));
     cairo_surface_mark_dirty(target);
 
     items_.clear();  // lets go of this frame's images
-    // Layouts of fields that were not drawn belong to clips gone or hidden.
+    // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
+    images_.dropUnused();
     drawnStage_ = &stage;
-    drawnRevision_ = stage.revision();
     drawnWidth_ = width;
     drawnHeight_ = height;
     return true;
+}
+
+std::vector<std::pair<int, int>> Renderer::damagedRows() const {
+    std::vector<std::pair<int, int>> rows;
+    for (const stage::Rect& r : pixelDamage_.rects())
+        rows.emplace_back(static_cast<int>(r.y), static_cast<int>(r.bottom()));
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& row : rows)
+        if (!merged.empty() && row.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, row.second);
+        else
+            merged.push_back(row);
+    return merged;
+}
+
+void Renderer::damagePixels(const stage::Rect& pixels) {
+    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep cairo's clip a
+    // plain box and the hand-over exact.
+    const double l = std::max(0.0, std::floor(pixels.x - kBoundsMargin));
+    const double t = std::max(0.0, std::floor(pixels.y - kBoundsMargin));
+    const double r = std::min(static_cast<double>(width_), std::ceil(pixels.right() + kBoundsMargin));
+    const double b = std::min(static_cast<double>(height_), std::ceil(pixels.bottom() + kBoundsMargin));
+    if (r > l && b > t) pixelDamage_.add({l, t, r - l, b - t});
 }
 
 // --- the display list, built on the calling thread ---
@@ -265,9 +319,7 @@ Renderer::Item& Renderer::push(Item::Kind kind, const stage::Transform& toPixels
     Item& item = items_.emplace_back();
     item.kind = kind;
     item.toPixels = toPixels;
-    const stage::Rect pixels = toPixels.apply(local);
-    item.top = pixels.y - kBoundsMargin;
-    item.bottom = pixels.bottom() + kBoundsMargin;
+    item.pixels = grow(toPixels.apply(local), kBoundsMargin);
     return item;
 }
 
@@ -305,22 +357,16 @@ void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text
     if (!(text.format().size > 0)) return;
     const auto ink = shown(stage::rgb(text.format().color), alpha, color);
     if (!ink) return;
-    const Layout& l = layoutFor(clip, text);
-    std::optional<stage::Rect> caret;
-    if (focused && text.input()) {
-        PangoRectangle pos;
-        const int end = static_cast<int>(std::strlen(pango_layout_get_text(l.layout.get())));
-        pango_layout_get_cursor_pos(l.layout.get(), end, &pos, nullptr);
-        const stage::Rect at = fromPango(pos);
-        caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, text.format().size / 16), at.height};
-    }
+    const Layout& l = layoutFor(clip, text, toPixels);
+    const std::optional<stage::Rect> caret = focused && text.input() ? std::optional(l.caret) : std::nullopt;
     Item& item = push(Item::Kind::Text, toPixels, caret ? l.extent.united(*caret) : l.extent);
     item.text = &l;
     item.color = *ink;
     item.caret = caret;
 }
 
-Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::TextField& text) {
+Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::TextField& text,
+                                      const stage::Transform& toPixels) {
     Layout& l = layouts_[&clip];
     l.frame = frames_;
     if (l.layout && !l.clip.expired() && l.revision == text.revision()) return l;
@@ -368,6 +414,19 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     }
     l.extent = fromPango(inkBox).united(logical);
     l.extent.x += l.offsetX;
+    PangoRectangle end;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(std::strlen(pango_layout_get_text(layout))), &end, nullptr);
+    const stage::Rect at = fromPango(end);
+    l.caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, format.size / 16), at.height};
+
+    // The stage marked the old text's area by what it was told last time; the new one may reach
+    // elsewhere, so both are drawn, and the stage is told where this one reaches.
+    const stage::Rect reach = l.extent.united(l.caret);
+    if (!drawingAll_) {
+        if (const auto& before = text.drawnExtent()) damagePixels(toPixels.apply(*before));
+        damagePixels(toPixels.apply(reach));
+    }
+    text.setDrawnExtent(reach);
 
     l.runs.clear();
     LayoutIterPtr iter(pango_layout_get_iter(layout));
@@ -445,7 +504,7 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
     // Curves flattened to within a quarter pixel look the same and cost less to fill.
     cairo_set_tolerance(cr, 0.25);
     for (const Item& item : items_) {
-        if (item.bottom < top || item.top > bottom) continue;
+        if (item.pixels.bottom() < top || item.pixels.y > bottom) continue;
         setMatrix(cr, item.toPixels, top);
         switch (item.kind) {
         case Item::Kind::Shape:

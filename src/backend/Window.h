@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "stage/Stage.h"
 
@@ -24,7 +25,8 @@ public:
     void setFullScreen(bool on);
     // Hands an SDL event to the stage; false when it asks to close the window.
     bool handle(const SDL_Event& event, stage::Stage& stage, const Renderer& renderer);
-    // Draws the stage when it changed (or the window needs it) and shows it; whether it drew.
+    // Draws what changed on the stage (all of it when the window needs it) and shows those areas;
+    // whether it drew.
     bool draw(stage::Stage& stage, Renderer& renderer);
     // Shows the hand or the arrow for what lies under the pointer.
     void updateCursor(stage::Stage& stage);
@@ -43,6 +45,7 @@ private:
     CursorPtr arrow_, hand_;
     // Where the stage is drawn when the window's pixels are not in cairo's layout.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> converted_;
+    std::vector<SDL_Rect> rects_;  // the areas handed to the screen
     stage::Cursor shown_ = stage::Cursor::Arrow;
     bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
 };
