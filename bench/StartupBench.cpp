@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "backend/Course.h"
+#include "exercises/choice/SingleChoice.h"
+#include "listening/Listening.h"
 #include "shell/ModuleTree.h"
 #include "shell/Shell.h"
-#include "listening/Listening.h"
-#include "exercises/choice/SingleChoice.h"
 
 extern char** environ;
 
@@ -58,6 +58,18 @@ double meanMs(int frames, F draw) {
     return (nowMs() - start) / frames;
 }
 
+// One pass of the loop that returns even where nothing is due and the loop would wait for input:
+// then a wake-up is posted first, a few milliseconds on.
+void stepAwake(backend::Course& course) {
+    if (!course.stage().idleTicks()) {
+        SDL_Delay(5);
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
+    course.step();
+}
+
 // One start-up, in this process: prints "name=value" figures on one line.
 int child(double launchedMs, const std::filesystem::path& appDir) {
     const double mainMs = nowMs();
@@ -77,7 +89,6 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
         ++steps;
     }
     const double drawnMs = nowMs();
-
 
     // A whole frame drawn and shown, against its two halves apart.
     stage::Stage& stage = course.stage();
@@ -114,7 +125,7 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
                 stage.pointerUp(centre);
                 return true;
             }
-            course.step();
+            stepAwake(course);
         }
         return false;
     };
@@ -127,13 +138,13 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
         return 1;
     }
     const double pressedMs = nowMs();
-    while (nowMs() - pressedMs < kPlaySeconds * 1000) course.step();
+    while (nowMs() - pressedMs < kPlaySeconds * 1000) stepAwake(course);
 
     // Draws of the practice page once it stands still: none are wanted; an expose from the window
     // manager shows here as one.
     const std::uint64_t drawnBefore = course.framesDrawn();
     const double idleFrom = nowMs();
-    while (nowMs() - idleFrom < kIdleSeconds * 1000) course.step();
+    while (nowMs() - idleFrom < kIdleSeconds * 1000) stepAwake(course);
     const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
 
     std::cout << "start=" << drawnMs - launchedMs << " exec_to_main=" << mainMs - launchedMs

@@ -57,14 +57,12 @@ bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& ren
         break;
     case SDL_MOUSEMOTION:
         stage.pointerMove(at(e.motion.x, e.motion.y));
-        updateCursor(stage);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage.pointerDown(at(e.button.x, e.button.y));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage.pointerUp(at(e.button.x, e.button.y));
-        updateCursor(stage);
         break;
     case SDL_TEXTINPUT:
         stage.textInput(e.text.text);
@@ -79,6 +77,9 @@ bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& ren
 }
 
 void Window::updateCursor(stage::Stage& stage) {
+    const std::pair now{stage.revision(), stage.pointer()};
+    if (lookedAt_ == now) return;
+    lookedAt_ = now;
     const stage::Cursor want = stage.cursorAt(stage.pointer());
     if (want == shown_) return;
     shown_ = want;

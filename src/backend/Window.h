@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "stage/Stage.h"
@@ -28,7 +31,8 @@ public:
     // Draws what changed on the stage (all of it when the window needs it) and shows those areas;
     // whether it drew.
     bool draw(stage::Stage& stage, Renderer& renderer);
-    // Shows the hand or the arrow for what lies under the pointer.
+    // Shows the hand or the arrow for what lies under the pointer; looks again only when the
+    // pointer moved or the stage changed since the last look.
     void updateCursor(stage::Stage& stage);
     SDL_Window* sdl() const { return window_; }
 
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<SDL_Surface, SurfaceDeleter> converted_;
     std::vector<SDL_Rect> rects_;  // the areas handed to the screen
     stage::Cursor shown_ = stage::Cursor::Arrow;
+    std::optional<std::pair<std::uint64_t, stage::Point>> lookedAt_;  // stage revision and pointer
     bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
 };
 

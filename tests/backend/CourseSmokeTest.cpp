@@ -1,9 +1,10 @@
 // The real program's loop with SDL's dummy video and audio drivers: from the preloader through the
 // intro to the unit menu by clicks through SDL's event queue, drawing only when something
-// changed, and out through the menu's exit button.
+// changed, waiting for input alone once nothing is due, and out through the menu's exit button.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "backend/Course.h"
 #include "exercises/choice/SingleChoice.h"
@@ -61,11 +62,18 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     stage::Clip* exit = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/btnUnit12", 5);
     ASSERT_NE(exit, nullptr);
 
-    // Once everything has settled, nothing changes and nothing is drawn.
-    const Uint64 settle = SDL_GetTicks64() + 4500;
-    while (SDL_GetTicks64() < settle) ASSERT_TRUE(course.step());
+    // Once everything has settled nothing is due, so the loop waits for input alone; input that
+    // changes nothing draws nothing.
+    const Uint64 settle = SDL_GetTicks64() + 6000;
+    while (SDL_GetTicks64() < settle && course.stage().idleTicks()) ASSERT_TRUE(course.step());
+    ASSERT_EQ(course.stage().idleTicks(), std::nullopt);
     const auto drawn = course.framesDrawn();
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(course.step());
+    for (int i = 0; i < 10; ++i) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+        ASSERT_TRUE(course.step());
+    }
     EXPECT_EQ(course.framesDrawn(), drawn);
 
     pushClick(course, *exit);
