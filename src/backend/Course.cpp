@@ -38,6 +38,8 @@ double Course::seconds() const {
 bool Course::step() {
     ++passes_;
     const std::optional<std::uint64_t> idle = stage_->idleTicks();
+    // No sound plays or waits to end while no tick is due next: the audio output rests too.
+    if (!idle || *idle > 0) audio_.rest();
     int wait = clock_.waitMs(seconds(), idle);
     // Openers that finished are collected now and then, so none stays a zombie while nothing moves.
     constexpr int kReapMs = 500;

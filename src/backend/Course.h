@@ -9,6 +9,7 @@
 
 #include "backend/DesktopSystem.h"
 #include "backend/FrameClock.h"
+#include "backend/QuitSignals.h"
 #include "backend/Renderer.h"
 #include "backend/SdlAudioDevice.h"
 #include "backend/Window.h"
@@ -38,7 +39,9 @@ public:
     std::uint64_t passes() const { return passes_; }
 
 private:
-    // The window comes first, as the system service forwards full screen to it.
+    // Before every thread starts, so that all of them leave the quit signals to it.
+    QuitSignals quitSignals_;
+    // The window comes next, as the system service forwards full screen to it.
     Window window_;
     Renderer renderer_;
     SdlAudioDevice audio_;

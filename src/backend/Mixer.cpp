@@ -101,6 +101,13 @@ bool Mixer::finished(stage::VoiceId voice) const {
     return v && reachedEnd(*v);
 }
 
+bool Mixer::silent() {
+    Released released;
+    std::lock_guard lock(mutex_);
+    retireFinished(released);
+    return std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ended(); });
+}
+
 std::optional<std::uint64_t> Mixer::startDelayFrames(stage::VoiceId voice) const {
     std::lock_guard lock(mutex_);
     const Voice* v = find(voice);

@@ -35,6 +35,8 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Closing waits for the output's thread, which must not be waiting for the lock.
+    wake();
     mixer_->stopAll();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -51,8 +53,26 @@ std::shared_ptr<stage::AudioSource> SdlAudioDevice::open(const std::filesystem::
 }
 
 stage::VoiceId SdlAudioDevice::play(const std::shared_ptr<stage::AudioSource>& source, double startMs) {
+    wake();
     // A source this device did not open gives a voice that stays silent.
     return mixer_->play(std::dynamic_pointer_cast<SampleSource>(source), startMs);
+}
+
+bool SdlAudioDevice::rest() {
+    // The output's thread takes the lock around each buffer it asks for; held, it waits there
+    // without waking, and the device plays out the silence it has. Let go, it fills the next buffer
+    // straight away.
+    if (!resting_ && device_ != 0 && mixer_->silent()) {
+        SDL_LockAudioDevice(device_);
+        resting_ = true;
+    }
+    return resting_;
+}
+
+void SdlAudioDevice::wake() {
+    if (!resting_) return;
+    SDL_UnlockAudioDevice(device_);
+    resting_ = false;
 }
 
 double SdlAudioDevice::positionMs(stage::VoiceId voice) const { return mixer_->positionMs(voice); }

@@ -2,6 +2,8 @@
 // intro to the unit menu by clicks through SDL's event queue, drawing only when something
 // changed, waiting for input alone once nothing is due, and out through the menu's exit button.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -80,6 +82,32 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     bool running = true;
     for (int i = 0; i < 10 && running; ++i) running = course.step();
     EXPECT_FALSE(running);
+}
+
+TEST(CourseSmoke, AQuitSignalEndsTheLoopWhileItWaitsForInput) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend::Course course(support::courseAppDir());
+    // An empty stage: nothing is due, so the loop waits for input alone, and the window's own
+    // first events are gone.
+    ASSERT_EQ(course.stage().idleTicks(), std::nullopt);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Should the signal go unheard, a late wake-up ends the wait, and the test fails instead of hanging.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    const SDL_TimerID late = SDL_AddTimer(
+        5000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+            return 0;
+        },
+        nullptr);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    EXPECT_FALSE(course.step());
+    SDL_RemoveTimer(late);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 }  // namespace
