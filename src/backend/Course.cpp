@@ -1,5 +1,7 @@
 #include "backend/Course.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -11,9 +13,19 @@ std::filesystem::path executableFolder() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+namespace {
+// Blocks of this size and more (a module file as it loads, decoded recordings) come from the system
+// and go back to it when freed. Left to itself glibc raises this threshold after the first such
+// block is freed, and later ones stay in a heap that other allocations keep from shrinking: memory
+// a module used would not come back after leaving it.
+constexpr int kOwnMappingBytes = 128 * 1024;
+}  // namespace
+
 Course::Course(std::filesystem::path appDir)
     : system_([this](bool on) { window_.setFullScreen(on); }),
       stage_(stage::Stage::create(std::move(appDir), audio_, system_)) {
+    // Before any module loads.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     start_ = SDL_GetPerformanceCounter();
 }
 
@@ -38,8 +50,8 @@ double Course::seconds() const {
 bool Course::step() {
     ++passes_;
     const std::optional<std::uint64_t> idle = stage_->idleTicks();
-    // No sound plays or waits to end while no tick is due next: the audio output rests too.
-    if (!idle || *idle > 0) audio_.rest();
+    // While no voice plays the audio output rests, whatever else moves.
+    audio_.rest();
     int wait = clock_.waitMs(seconds(), idle);
     // Openers that finished are collected now and then, so none stays a zombie while nothing moves.
     constexpr int kReapMs = 500;
@@ -55,7 +67,11 @@ bool Course::step() {
     // The cursor changes when the pointer moves or what lies under it does.
     window_.updateCursor(*stage_);
     system_.reap();
-    if (window_.draw(*stage_, renderer_)) ++drawn_;
+    const double before = seconds();
+    if (window_.draw(*stage_, renderer_)) {
+        ++drawn_;
+        drawing_ += seconds() - before;
+    }
     return !closed_ && !system_.quitRequested();
 }
 

@@ -37,6 +37,8 @@ public:
     std::uint64_t framesDrawn() const { return drawn_; }
     // Passes of the loop so far: how often it woke.
     std::uint64_t passes() const { return passes_; }
+    // Real time spent drawing and handing over the frames drawn so far, in seconds.
+    double drawingSeconds() const { return drawing_; }
 
 private:
     // Before every thread starts, so that all of them leave the quit signals to it.
@@ -51,6 +53,7 @@ private:
     FrameClock clock_{stage::Stage::kFrameRate};
     std::uint64_t drawn_ = 0;
     std::uint64_t passes_ = 0;
+    double drawing_ = 0;
     bool closed_ = false;
 
     double seconds() const;

@@ -21,15 +21,16 @@ namespace {
 // missing; fontconfig picks further fallbacks for characters neither has.
 constexpr const char* kFallbackFont = "DejaVu Sans";
 constexpr double kPi = std::numbers::pi;
-// Rows per band: thinner bands draw less around a small change, but cost more in shapes that
-// cross several of them.
-constexpr int kBandRows = 32;
+// The tiles the target is drawn in: smaller ones draw less around a small change, but cost more in
+// shapes that cross several of them.
+constexpr int kTileWidth = 256;
+constexpr int kTileRows = 64;
 // Antialiasing and rounding reach this far, in pixels, beyond a shape's exact box.
 constexpr double kBoundsMargin = 2;
 
-void setMatrix(cairo_t* cr, const stage::Transform& t, int bandTop) {
+void setMatrix(cairo_t* cr, const stage::Transform& t, int left, int top) {
     cairo_matrix_t m;
-    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx, t.ty - bandTop);
+    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx - left, t.ty - top);
     cairo_set_matrix(cr, &m);
 }
 
@@ -120,8 +121,8 @@ stage::Rect fromPango(const PangoRectangle& r) {
 
 }  // namespace
 
-// Threads that wait for a frame and then take bands to draw until none is left; the calling
-// thread draws bands too.
+// Threads that wait for a frame and then take tiles to draw until none is left; the calling
+// thread draws tiles too.
 class Renderer::Workers {
 public:
     explicit Workers(unsigned count) {
@@ -237,32 +238,45 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
         drawnRects_.push_back(
             {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)});
 
-    // The target is drawn in bands of rows that are always the same: cairo's antialiasing of a shape
-    // cut by a band's edges differs a little from that of the whole shape, so a pixel is only ever
-    // the same as in a full render if it is drawn in the same band. Damaged rows are drawn as the
-    // whole bands they fall in. Each band is a surface over the target's own rows, so threads share
-    // no cairo object.
+    // The target is drawn in tiles that are always the same: cairo's antialiasing of a shape cut by
+    // a tile's edges differs a little from that of the whole shape, so a pixel is only ever the same
+    // as in a full render if it is drawn in the same tile. Damaged areas are drawn as the whole
+    // tiles they touch. Each tile is a surface over the target's own pixels, so threads share no
+    // cairo object.
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     const cairo_format_t format = cairo_image_surface_get_format(target);
-    std::vector<int> bands;
-    for (const auto& [top, bottom] : damagedRows())
-        for (int band = top / kBandRows; band * kBandRows < bottom; ++band)
-            if (bands.empty() || bands.back() < band) bands.push_back(band);
-    const double area = static_cast<double>(bands.size()) * kBandRows * width;
+    // Tiles start inside a row only where a pixel is four bytes.
+    const int tileWidth = format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24 ? kTileWidth : width;
+    const int columns = (width + tileWidth - 1) / tileWidth, rows = (height + kTileRows - 1) / kTileRows;
+    std::vector<bool> marked(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (const stage::Rect& r : pixelDamage_.rects())
+        for (int row = static_cast<int>(r.y) / kTileRows; row * kTileRows < r.bottom(); ++row)
+            for (int column = static_cast<int>(r.x) / tileWidth; column * tileWidth < r.right(); ++column)
+                marked[static_cast<std::size_t>(row * columns + column)] = true;
+    std::vector<PixelRect> tiles;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (marked[static_cast<std::size_t>(row * columns + column)]) {
+                const int x = column * tileWidth, y = row * kTileRows;
+                tiles.push_back({x, y, std::min(tileWidth, width - x), std::min(kTileRows, height - y)});
+            }
+    double area = 0;
+    for (const PixelRect& t : tiles) area += static_cast<double>(t.width) * t.height;
     const int threads = area >= kThreadedPixels ? static_cast<int>(workers_->size()) + 1 : 1;
-    auto drawRows = [&](int job) {
-        const int top = bands[static_cast<std::size_t>(job)] * kBandRows, bottom = std::min(height, top + kBandRows);
-        SurfacePtr slice(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(top) * stride, format,
-                                                             width, bottom - top, stride));
-        drawBand(slice.get(), top, bottom);
+    auto drawOne = [&](int job) {
+        const PixelRect& t = tiles[static_cast<std::size_t>(job)];
+        SurfacePtr tile(cairo_image_surface_create_for_data(
+            data + static_cast<std::ptrdiff_t>(t.y) * stride + static_cast<std::ptrdiff_t>(t.x) * 4, format, t.width,
+            t.height, stride));
+        drawTile(tile.get(), t);
     };
     if (threads == 1)
-        for (std::size_t job = 0; job < bands.size(); ++job) drawRows(static_cast<int>(job));
+        for (std::size_t job = 0; job < tiles.size(); ++job) drawOne(static_cast<int>(job));
     else
-        workers_->run(static_cast<int>(bands.size()), drawRows);
-    threadsUsed_ = static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(threads), bands.size()));
+        workers_->run(static_cast<int>(tiles.size()), drawOne);
+    threadsUsed_ = static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(threads), tiles.size()));
     cairo_surface_mark_dirty(target);
 
     items_.clear();  // lets go of this frame's images
@@ -273,20 +287,6 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     drawnWidth_ = width;
     drawnHeight_ = height;
     return true;
-}
-
-std::vector<std::pair<int, int>> Renderer::damagedRows() const {
-    std::vector<std::pair<int, int>> rows;
-    for (const stage::Rect& r : pixelDamage_.rects())
-        rows.emplace_back(static_cast<int>(r.y), static_cast<int>(r.bottom()));
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::pair<int, int>> merged;
-    for (const auto& row : rows)
-        if (!merged.empty() && row.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, row.second);
-        else
-            merged.push_back(row);
-    return merged;
 }
 
 void Renderer::damagePixels(const stage::Rect& pixels) {
@@ -349,6 +349,16 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         item.shape = &p;
         item.fill = fill;
         item.stroke = stroke;
+        if (fill && fill->a >= 1 && (p.kind == Kind::Rect || p.kind == Kind::RoundRect)) {
+            // A rounded box fully covers its box less the corners' reach on one axis; the plain box
+            // less that on both is a part of it, and a pixel away from every edge is covered whole.
+            const stage::Rect pixels = toPixels.apply(normalized(p.box));
+            const double rx = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sx) : 0;
+            const double ry = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sy) : 0;
+            const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2,
+                                    pixels.height - 2 * ry - 2};
+            if (!inner.empty()) item.hides = inner;
+        }
     }
 }
 
@@ -454,7 +464,7 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     return l;
 }
 
-// --- drawing, one band per thread ---
+// --- drawing, tile by tile ---
 
 // A filled rectangle or rounded rectangle with an opaque fill and an opaque outline, drawn as two
 // fills: the outline's outer edge in the outline's colour, then its inner edge in the fill's.
@@ -481,8 +491,11 @@ bool Renderer::drawOpaqueFramedBox(cairo_t* cr, const Item& item) {
     return true;
 }
 
-void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
-    CairoPtr owner(cairo_create(band));
+void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
+    const int left = at.x, top = at.y;
+    const stage::Rect area{static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.width),
+                           static_cast<double>(at.height)};
+    CairoPtr owner(cairo_create(tile));
     cairo_t* cr = owner.get();
 
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -492,9 +505,9 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
 
     // Nothing drawn off the stage reaches the bars. The clip is kept to whole pixels because
     // cairo clips to a pixel-aligned box without a mask.
-    const double left = std::round(fit_.tx), right = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
+    const double stageLeft = std::round(fit_.tx), stageRight = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
     const double stageTop = std::round(fit_.ty), stageBottom = std::round(fit_.ty + stage::Stage::kHeight * fit_.sy);
-    cairo_rectangle(cr, left, stageTop - top, right - left, stageBottom - stageTop);
+    cairo_rectangle(cr, stageLeft - left, stageTop - top, stageRight - stageLeft, stageBottom - stageTop);
     cairo_clip(cr);
     setSource(cr, stage::rgb(kStageColor));
     cairo_paint(cr);
@@ -503,9 +516,21 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Curves flattened to within a quarter pixel look the same and cost less to fill.
     cairo_set_tolerance(cr, 0.25);
-    for (const Item& item : items_) {
-        if (item.pixels.bottom() < top || item.pixels.y > bottom) continue;
-        setMatrix(cr, item.toPixels, top);
+    // What lies under an opaque box that covers the whole tile cannot show: drawing starts there.
+    // Its pixels are the same either way, since each of them is painted over in full.
+    std::size_t first = 0;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const std::optional<stage::Rect>& hides = items_[i].hides;
+        if (hides && hides->x <= area.x && hides->y <= area.y && hides->right() >= area.right() &&
+            hides->bottom() >= area.bottom()) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (!item.pixels.overlaps(area)) continue;
+        setMatrix(cr, item.toPixels, left, top);
         switch (item.kind) {
         case Item::Kind::Shape:
             if (drawOpaqueFramedBox(cr, item)) break;

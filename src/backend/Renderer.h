@@ -96,6 +96,8 @@ private:
         enum class Kind { Shape, Image, Text } kind = Kind::Shape;
         stage::Transform toPixels;
         stage::Rect pixels;  // the part of the target it may touch
+        // Pixels it paints over whatever lies beneath, each fully covered by an opaque fill.
+        std::optional<stage::Rect> hides;
         const stage::Primitive* shape = nullptr;
         std::optional<stage::Rgba> fill, stroke;
         SurfacePtr image;
@@ -116,11 +118,9 @@ private:
     Layout& layoutFor(const stage::Clip& clip, const stage::TextField& text, const stage::Transform& toPixels);
     // Adds an area of the target, given in pixels, to what this render draws.
     void damagePixels(const stage::Rect& pixels);
-    // The rows the damage spans, as [top, bottom) ranges apart and in order.
-    std::vector<std::pair<int, int>> damagedRows() const;
     static bool drawOpaqueFramedBox(cairo_t* cr, const Item& item);
-    // Draws the rows [top, bottom) of the target, which `band` holds.
-    void drawBand(cairo_surface_t* band, int top, int bottom) const;
+    // Draws the part `at` of the target, which `tile` holds.
+    void drawTile(cairo_surface_t* tile, const PixelRect& at) const;
 
     FontMapPtr fontMap_;
     PangoContextPtr context_;

@@ -53,9 +53,11 @@ std::shared_ptr<stage::AudioSource> SdlAudioDevice::open(const std::filesystem::
 }
 
 stage::VoiceId SdlAudioDevice::play(const std::shared_ptr<stage::AudioSource>& source, double startMs) {
-    wake();
     // A source this device did not open gives a voice that stays silent.
-    return mixer_->play(std::dynamic_pointer_cast<SampleSource>(source), startMs);
+    const stage::VoiceId voice = mixer_->play(std::dynamic_pointer_cast<SampleSource>(source), startMs);
+    // Let go after the voice is in, so that the first buffer the output fills has it.
+    wake();
+    return voice;
 }
 
 bool SdlAudioDevice::rest() {
