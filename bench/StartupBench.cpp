@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CourseWalk.h"
 #include "backend/Course.h"
 #include "exercises/choice/SingleChoice.h"
 #include "listening/Listening.h"
@@ -35,12 +36,8 @@ constexpr int kFrames = 30;         // forced frames timed per run
 constexpr double kIdleSeconds = 1;  // how long an unchanged page is watched for draws
 constexpr double kPlaySeconds = 4;  // the practice page's opening recording and the intro's tweens beneath, played out
 
-// CLOCK_MONOTONIC is one clock for every process, so a launcher's reading and its child's compare.
-double nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::nowMs;
+using bench::stepAwake;
 
 // The peak resident memory of this process so far, in MiB; 0 if unknown.
 double peakMiB() {
@@ -56,18 +53,6 @@ double meanMs(int frames, F draw) {
     const double start = nowMs();
     for (int i = 0; i < frames; ++i) draw();
     return (nowMs() - start) / frames;
-}
-
-// One pass of the loop that returns even where nothing is due and the loop would wait for input:
-// then a wake-up is posted first, a few milliseconds on.
-void stepAwake(backend::Course& course) {
-    if (!course.stage().idleTicks()) {
-        SDL_Delay(5);
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    }
-    course.step();
 }
 
 // One start-up, in this process: prints "name=value" figures on one line.
@@ -111,29 +96,7 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     const double idlePeak = peakMiB();
 
     // On to a unit, as a learner goes: the intro's start button, unit 3, its practice tab.
-    stage::Clip* root = stage.childAt(0);
-    auto clickWhenReady = [&](std::string_view path) {
-        const double until = nowMs() + 8000;
-        while (nowMs() < until) {
-            stage::Clip* c = root ? root->find(path) : nullptr;
-            // A control that springs in is clicked once it stands at full size.
-            if (c && c->scaleX() >= 0.999 && c->scaleY() >= 0.999) {
-                const auto box = c->bounds(stage);
-                if (!box) return false;
-                const stage::Point centre{box->x + box->width / 2, box->y + box->height / 2};
-                stage.pointerDown(centre);
-                stage.pointerUp(centre);
-                return true;
-            }
-            stepAwake(course);
-        }
-        return false;
-    };
-    const std::string intro = "mainScene_mc/loader/mainIntro_mc";
-    const std::string menu = intro + "/loader/mainMenu_mc";
-    const std::string tabs = menu + "/loader/mainTab_mc";
-    if (!clickWhenReady(intro + "/skip_btn") || !clickWhenReady(menu + "/btnUnit2") ||
-        !clickWhenReady(tabs + "/btnTab1")) {
+    if (!bench::openMenu(course) || !bench::openHost(course, 2, 1)) {
         std::cerr << "startup_bench: could not reach unit 3's practice page\n";
         return 1;
     }
