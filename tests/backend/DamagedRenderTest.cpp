@@ -205,6 +205,24 @@ TEST_P(DamagedRender, EqualsAFullRenderPixelForPixel) {
 INSTANTIATE_TEST_SUITE_P(Renderer, DamagedRender, ::testing::ValuesIn(kChanges),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(DamagedRender, ASmallChangeDrawsASmallAreaOnOneThreadAndAWholeFrameOnAll) {
+    Board b;
+    backend::Renderer renderer(4);
+    backend::SurfacePtr target = makeSurface();
+    ASSERT_TRUE(renderer.render(b.st, target.get()));
+    EXPECT_EQ(renderer.threadsUsed(), 4u);
+    ASSERT_EQ(renderer.drawnRects().size(), 1u);
+    EXPECT_EQ(renderer.drawnRects()[0], (backend::Renderer::PixelRect{0, 0, kWidth, kHeight}));
+
+    b.box.setX(124);
+    ASSERT_TRUE(renderer.render(b.st, target.get()));
+    EXPECT_EQ(renderer.threadsUsed(), 1u);
+    double area = 0;
+    for (const auto& r : renderer.drawnRects()) area += static_cast<double>(r.width) * r.height;
+    EXPECT_LT(area, 0.05 * kWidth * kHeight) << "pixels handed over for a panel moved a little";
+    EXPECT_FALSE(renderer.render(b.st, target.get())) << "nothing changed since";
+}
+
 TEST(DamagedRender, ManyChangesFrameAfterFrameStayEqual) {
     Board b;
     TwoRenders r(b.st);
