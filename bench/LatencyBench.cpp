@@ -109,6 +109,7 @@ std::optional<Clock::time_point> firstSampleMixed(const backend::Mixer& mixer, s
     return Clock::now();
 }
 
+// Arg 1: each press comes while the output rests, as one does after a quiet spell in the program.
 void pressToFirstSample(benchmark::State& state) {
     AppDir app;
     backend::SdlAudioDevice device;
@@ -130,6 +131,10 @@ void pressToFirstSample(benchmark::State& state) {
     double sumMs = 0, maxMs = 0, firstMs = 0;
     std::uint64_t maxDelayFrames = 0, late = 0, presses = 0;
     for (auto _ : state) {
+        if (state.range(0) == 1) {
+            stage->stopAllSounds();
+            device.rest();
+        }
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(phaseMs(rng)));
         const stage::VoiceId before = remembering.lastVoice();
         const auto pressed = Clock::now();
@@ -167,7 +172,7 @@ void pressToFirstSample(benchmark::State& state) {
     state.counters["late_presses"] = static_cast<double>(late);
     state.SetLabel(std::string("driver ") + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?"));
 }
-BENCHMARK(pressToFirstSample)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(pressToFirstSample)->Arg(0)->Arg(1)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // From opening the file to its first decoded frames being available to the mixer.
 void decodeStart(benchmark::State& state) {

@@ -1,10 +1,16 @@
-// Full redraws of the heavy scene at common screen sizes, and the skipped redraw when nothing
-// changed.
+// Full redraws of the heavy scene at common screen sizes, a frame while one of its panels is
+// dragged, and the skipped redraw when nothing changed; and frames of the course's own pages that
+// move while nothing else does, drawn from the damage and drawn whole.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <functional>
+#include <string>
+
 #include "HeavyScene.h"
 #include "backend/Renderer.h"
+#include "listening/Listening.h"
+#include "course/ModuleTree.h"
 
 namespace {
 
@@ -25,6 +31,7 @@ void renderHeavyScene(benchmark::State& state) {
 }
 BENCHMARK(renderHeavyScene)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMillisecond);
 
+// Arg 0: drawn from the damage; 1: drawn whole.
 void renderWhileDragging(benchmark::State& state) {
     stage::SilentAudioDevice audio;
     stage::NullSystem system;
@@ -34,6 +41,7 @@ void renderWhileDragging(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
     backend::Renderer renderer;
     renderer.render(*stage, surface, true);
+    renderer.setFullRedraw(state.range(0) == 1);
     double x = 0;
     for (auto _ : state) {
         dragged->setX(x += 1);
@@ -41,7 +49,58 @@ void renderWhileDragging(benchmark::State& state) {
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(renderWhileDragging)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderWhileDragging)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A page of the course opened as the program's first module, and what changes on it each frame.
+struct MovingPage {
+    std::string module;
+    std::function<void(stage::Stage&, stage::Clip& root, int frame)> frame;
+};
+
+const MovingPage kPages[] = {
+    // The reading button plays its animation.
+    {course::unitSectionPath(3, "poster"), [](stage::Stage& st, stage::Clip&, int) { st.tick(); }},
+    // The seek handle goes along its track, as the narration moves it.
+    {course::storyPath(1),
+     [](stage::Stage& st, stage::Clip& root, int frame) {
+         if (stage::Clip* handle = root.find("container_mc_1/_trackBar")) handle->setX((frame * 2) % 330);
+         st.tick();
+     }},
+};
+
+// Args: the page (0 poster, 1 story), the screen's width and height, and 1 to draw whole.
+void renderMovingPage(benchmark::State& state) {
+    const MovingPage& page = kPages[state.range(0)];
+    stage::SilentAudioDevice audio;
+    stage::NullSystem system;
+    auto stage = stage::Stage::create(COURSE_APP_DIR, audio, system);
+    listening::registerListening(stage->classes());
+    stage::Clip* root = stage->openMain(page.module).get();
+    if (!root) {
+        state.SkipWithError("the course's modules are missing; build the content target");
+        return;
+    }
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    backend::Renderer renderer;
+    stage->advance(1);
+    renderer.render(*stage, surface, true);
+    renderer.setFullRedraw(state.range(3) == 1);
+    int frame = 0, drawn = 0;
+    for (auto _ : state) {
+        page.frame(*stage, *root, ++frame);
+        if (renderer.render(*stage, surface)) ++drawn;
+    }
+    state.counters["drawn_pct"] = 100.0 * drawn / frame;
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(renderMovingPage)
+    ->ArgsProduct({{0, 1}, {1920}, {1080}, {0, 1}})
+    ->ArgsProduct({{0, 1}, {3840}, {2160}, {0, 1}})
+    ->ArgNames({"page", "w", "h", "whole"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void renderNothingChanged(benchmark::State& state) {
     stage::SilentAudioDevice audio;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CourseWalk.h"
 #include "app/CoursePages.h"
 #include "backend/Course.h"
 #include "course/ModuleTree.h"
@@ -33,12 +34,8 @@ constexpr int kFrames = 30;         // forced frames timed per run
 constexpr double kIdleSeconds = 1;  // how long an unchanged page is watched for draws
 constexpr double kPlaySeconds = 4;  // the practice page's opening recording and the intro's tweens beneath, played out
 
-// CLOCK_MONOTONIC is one clock for every process, so a launcher's reading and its child's compare.
-double nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::nowMs;
+using bench::stepAwake;
 
 // The peak resident memory of this process so far, in MiB; 0 if unknown.
 double peakMiB() {
@@ -95,40 +92,18 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     const double idlePeak = peakMiB();
 
     // On to a unit, as a learner goes: the intro's start button, unit 3, its practice tab.
-    stage::Clip* root = stage.childAt(0);
-    auto clickWhenReady = [&](std::string_view path) {
-        const double until = nowMs() + 8000;
-        while (nowMs() < until) {
-            stage::Clip* c = root ? root->find(path) : nullptr;
-            // A control that springs in is clicked once it stands at full size.
-            if (c && c->scaleX() >= 0.999 && c->scaleY() >= 0.999) {
-                const auto box = c->bounds(stage);
-                if (!box) return false;
-                const stage::Point centre{box->x + box->width / 2, box->y + box->height / 2};
-                stage.pointerDown(centre);
-                stage.pointerUp(centre);
-                return true;
-            }
-            course.step();
-        }
-        return false;
-    };
-    const std::string intro = "mainScene_mc/loader/mainIntro_mc";
-    const std::string menu = intro + "/loader/mainMenu_mc";
-    const std::string tabs = menu + "/loader/mainTab_mc";
-    if (!clickWhenReady(intro + "/skip_btn") || !clickWhenReady(menu + "/btnUnit2") ||
-        !clickWhenReady(tabs + "/btnTab1")) {
+    if (!bench::openMenu(course) || !bench::openHost(course, 2, 1)) {
         std::cerr << "startup_bench: could not reach unit 3's practice page\n";
         return 1;
     }
     const double pressedMs = nowMs();
-    while (nowMs() - pressedMs < kPlaySeconds * 1000) course.step();
+    while (nowMs() - pressedMs < kPlaySeconds * 1000) stepAwake(course);
 
     // Draws of the practice page once it stands still: none are wanted; an expose from the window
     // manager shows here as one.
     const std::uint64_t drawnBefore = course.framesDrawn();
     const double idleFrom = nowMs();
-    while (nowMs() - idleFrom < kIdleSeconds * 1000) course.step();
+    while (nowMs() - idleFrom < kIdleSeconds * 1000) stepAwake(course);
     const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
 
     std::cout << "start=" << drawnMs - launchedMs << " exec_to_main=" << mainMs - launchedMs

@@ -105,6 +105,13 @@ std::size_t Mixer::frameAt(double ms, int rate) {
     return std::isfinite(frame) ? static_cast<std::size_t>(frame) : 0;
 }
 
+bool Mixer::silent() {
+    Released released;
+    std::lock_guard lock(mutex_);
+    retireFinished(released);
+    return std::all_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.ended(); });
+}
+
 std::optional<std::uint64_t> Mixer::startDelayFrames(stage::VoiceId voice) const {
     std::lock_guard lock(mutex_);
     const Voice* v = find(voice);

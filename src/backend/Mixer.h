@@ -49,6 +49,9 @@ public:
     double positionMs(stage::VoiceId voice) const;
     // The voice has played the last frame of a completely decoded source.
     bool finished(stage::VoiceId voice) const;
+    // Whether no voice has anything left to play: every one stopped or played to the end. Lets go
+    // of the sources of voices that ended.
+    bool silent();
     // Output frames mixed between play() and the voice's first frame; empty until that is mixed.
     // Lets a benchmark check that a voice starts within one device buffer.
     std::optional<std::uint64_t> startDelayFrames(stage::VoiceId voice) const;

@@ -22,14 +22,16 @@ namespace {
 // missing; fontconfig picks further fallbacks for characters neither has.
 constexpr const char* kFallbackFont = "DejaVu Sans";
 constexpr double kPi = std::numbers::pi;
-// Rows per band at least: thinner bands cost more in shapes drawn twice than they gain.
-constexpr int kMinBandRows = 48;
+// The tiles the target is drawn in: smaller ones draw less around a small change, but cost more in
+// shapes that cross several of them.
+constexpr int kTileWidth = 256;
+constexpr int kTileRows = 64;
 // Antialiasing and rounding reach this far, in pixels, beyond a shape's exact box.
 constexpr double kBoundsMargin = 2;
 
-void setMatrix(cairo_t* cr, const stage::Transform& t, int bandTop) {
+void setMatrix(cairo_t* cr, const stage::Transform& t, int left, int top) {
     cairo_matrix_t m;
-    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx, t.ty - bandTop);
+    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx - left, t.ty - top);
     cairo_set_matrix(cr, &m);
 }
 
@@ -133,8 +135,8 @@ constexpr const char* kPictureWordFont = "Comic Neue";
 
 }  // namespace
 
-// Threads that wait for a frame and then take bands to draw until none is left; the calling
-// thread draws bands too.
+// Threads that wait for a frame and then take tiles to draw until none is left; the calling
+// thread draws tiles too.
 class Renderer::Workers {
 public:
     explicit Workers(unsigned count) {
@@ -216,48 +218,99 @@ stage::Point Renderer::pixelsToStage(stage::Point pixels) const {
     return inverse ? inverse->apply(pixels) : pixels;
 }
 
-bool Renderer::render(const stage::Stage& stage, cairo_surface_t* target, bool force) {
+bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) {
     if (!target || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS)
         throw std::invalid_argument("Renderer::render: the target surface is null or broken");
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         throw std::invalid_argument("Renderer::render: the target is not an image surface");
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    const stage::Damage changed = stage.takeDamage();
     if (width <= 0 || height <= 0) return false;
-    if (!force && drawnStage_ == &stage && drawnRevision_ == stage.revision() && drawnWidth_ == width &&
-        drawnHeight_ == height)
-        return false;
+    const bool fresh = drawnStage_ != &stage || drawnWidth_ != width || drawnHeight_ != height;
+    if (!force && !fresh && changed.empty()) return false;
 
+    width_ = width;
+    height_ = height;
     fit_ = fitStage(width, height);
+    drawingAll_ = force || fresh || fullRedraw_;
+    pixelDamage_.clear();
+    if (drawingAll_)
+        pixelDamage_.add({0, 0, static_cast<double>(width), static_cast<double>(height)});
+    else
+        for (const stage::Rect& r : changed.rects()) damagePixels(fit_.apply(r));
     ++frames_;
     items_.clear();
     images_.dropUnloaded();
+    // Text laid out anew may reach further than the stage knew: collecting adds that to the damage.
     collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
+    if (pixelDamage_.empty()) {
+        items_.clear();
+        return false;
+    }
 
-    // Each band is a surface over the target's own rows, so the threads share no cairo object.
+    drawnRects_.clear();
+    for (const stage::Rect& r : pixelDamage_.rects())
+        drawnRects_.push_back(
+            {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)});
+
+    // The target is drawn in tiles that are always the same: cairo's antialiasing of a shape cut by
+    // a tile's edges differs a little from that of the whole shape, so a pixel is only ever the same
+    // as in a full render if it is drawn in the same tile. Damaged areas are drawn as the whole
+    // tiles they touch. Each tile is a surface over the target's own pixels, so threads share no
+    // cairo object.
     cairo_surface_flush(target);
     unsigned char* data = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     const cairo_format_t format = cairo_image_surface_get_format(target);
-    const int threads = static_cast<int>(workers_->size()) + 1;
-    const int bands = std::clamp(height / kMinBandRows, 1, threads == 1 ? 1 : 2 * threads);
-    const int rows = (height + bands - 1) / bands;
-    workers_->run(bands, [&](int band) {
-        const int top = band * rows, bottom = std::min(height, top + rows);
-        if (top >= bottom) return;
-        SurfacePtr slice(cairo_image_surface_create_for_data(data + static_cast<std::ptrdiff_t>(top) * stride, format,
-                                                             width, bottom - top, stride));
-        drawBand(slice.get(), top, bottom);
-    });
+    // Tiles start inside a row only where a pixel is four bytes.
+    const int tileWidth = format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24 ? kTileWidth : width;
+    const int columns = (width + tileWidth - 1) / tileWidth, rows = (height + kTileRows - 1) / kTileRows;
+    std::vector<bool> marked(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (const stage::Rect& r : pixelDamage_.rects())
+        for (int row = static_cast<int>(r.y) / kTileRows; row * kTileRows < r.bottom(); ++row)
+            for (int column = static_cast<int>(r.x) / tileWidth; column * tileWidth < r.right(); ++column)
+                marked[static_cast<std::size_t>(row * columns + column)] = true;
+    std::vector<PixelRect> tiles;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (marked[static_cast<std::size_t>(row * columns + column)]) {
+                const int x = column * tileWidth, y = row * kTileRows;
+                tiles.push_back({x, y, std::min(tileWidth, width - x), std::min(kTileRows, height - y)});
+            }
+    double area = 0;
+    for (const PixelRect& t : tiles) area += static_cast<double>(t.width) * t.height;
+    const int threads = area >= kThreadedPixels ? static_cast<int>(workers_->size()) + 1 : 1;
+    auto drawOne = [&](int job) {
+        const PixelRect& t = tiles[static_cast<std::size_t>(job)];
+        SurfacePtr tile(cairo_image_surface_create_for_data(
+            data + static_cast<std::ptrdiff_t>(t.y) * stride + static_cast<std::ptrdiff_t>(t.x) * 4, format, t.width,
+            t.height, stride));
+        drawTile(tile.get(), t);
+    };
+    if (threads == 1)
+        for (std::size_t job = 0; job < tiles.size(); ++job) drawOne(static_cast<int>(job));
+    else
+        workers_->run(static_cast<int>(tiles.size()), drawOne);
+    threadsUsed_ = static_cast<unsigned>(std::min<std::size_t>(static_cast<std::size_t>(threads), tiles.size()));
     cairo_surface_mark_dirty(target);
 
     items_.clear();  // lets go of this frame's images
-    // Layouts of fields that were not drawn belong to clips gone or hidden.
+    // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
     drawnStage_ = &stage;
-    drawnRevision_ = stage.revision();
     drawnWidth_ = width;
     drawnHeight_ = height;
     return true;
+}
+
+void Renderer::damagePixels(const stage::Rect& pixels) {
+    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep cairo's clip a
+    // plain box and the hand-over exact.
+    const double l = std::max(0.0, std::floor(pixels.x - kBoundsMargin));
+    const double t = std::max(0.0, std::floor(pixels.y - kBoundsMargin));
+    const double r = std::min(static_cast<double>(width_), std::ceil(pixels.right() + kBoundsMargin));
+    const double b = std::min(static_cast<double>(height_), std::ceil(pixels.bottom() + kBoundsMargin));
+    if (r > l && b > t) pixelDamage_.add({l, t, r - l, b - t});
 }
 
 // --- the display list, built on the calling thread ---
@@ -280,9 +333,7 @@ Renderer::Item& Renderer::push(Item::Kind kind, const stage::Transform& toPixels
     Item& item = items_.emplace_back();
     item.kind = kind;
     item.toPixels = toPixels;
-    const stage::Rect pixels = toPixels.apply(local);
-    item.top = pixels.y - kBoundsMargin;
-    item.bottom = pixels.bottom() + kBoundsMargin;
+    item.pixels = grow(toPixels.apply(local), kBoundsMargin);
     return item;
 }
 
@@ -316,6 +367,16 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         item.shape = &p;
         item.fill = fill;
         item.stroke = stroke;
+        if (fill && fill->a >= 1 && (p.kind == Kind::Rect || p.kind == Kind::RoundRect)) {
+            // A rounded box fully covers its box less the corners' reach on one axis; the plain box
+            // less that on both is a part of it, and a pixel away from every edge is covered whole.
+            const stage::Rect pixels = toPixels.apply(normalized(p.box));
+            const double rx = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sx) : 0;
+            const double ry = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sy) : 0;
+            const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2,
+                                    pixels.height - 2 * ry - 2};
+            if (!inner.empty()) item.hides = inner;
+        }
     }
 }
 
@@ -324,22 +385,16 @@ void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text
     if (!(text.format().size > 0)) return;
     const auto ink = shown(stage::rgb(text.format().color), alpha, color);
     if (!ink) return;
-    const Layout& l = layoutFor(clip, text);
-    std::optional<stage::Rect> caret;
-    if (focused && text.input()) {
-        PangoRectangle pos;
-        const int end = static_cast<int>(std::strlen(pango_layout_get_text(l.layout.get())));
-        pango_layout_get_cursor_pos(l.layout.get(), end, &pos, nullptr);
-        const stage::Rect at = fromPango(pos);
-        caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, text.format().size / 16), at.height};
-    }
+    const Layout& l = layoutFor(clip, text, toPixels);
+    const std::optional<stage::Rect> caret = focused && text.input() ? std::optional(l.caret) : std::nullopt;
     Item& item = push(Item::Kind::Text, toPixels, caret ? l.extent.united(*caret) : l.extent);
     item.text = &l;
     item.color = *ink;
     item.caret = caret;
 }
 
-Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::TextField& text) {
+Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::TextField& text,
+                                      const stage::Transform& toPixels) {
     Layout& l = layouts_[&clip];
     l.frame = frames_;
     if (l.layout && !l.clip.expired() && l.revision == text.revision()) return l;
@@ -387,6 +442,19 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     }
     l.extent = fromPango(inkBox).united(logical);
     l.extent.x += l.offsetX;
+    PangoRectangle end;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(std::strlen(pango_layout_get_text(layout))), &end, nullptr);
+    const stage::Rect at = fromPango(end);
+    l.caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, format.size / 16), at.height};
+
+    // The stage marked the old text's area by what it was told last time; the new one may reach
+    // elsewhere, so both are drawn, and the stage is told where this one reaches.
+    const stage::Rect reach = l.extent.united(l.caret);
+    if (!drawingAll_) {
+        if (const auto& before = text.drawnExtent()) damagePixels(toPixels.apply(*before));
+        damagePixels(toPixels.apply(reach));
+    }
+    text.setDrawnExtent(reach);
 
     takeRuns(layout, l.offsetX, 0, l.runs);
     return l;
@@ -496,7 +564,7 @@ void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform&
     item.color = *ink;
 }
 
-// --- drawing, one band per thread ---
+// --- drawing, tile by tile ---
 
 // A filled rectangle or rounded rectangle with an opaque fill and an opaque outline, drawn as two
 // fills: the outline's outer edge in the outline's colour, then its inner edge in the fill's.
@@ -523,8 +591,11 @@ bool Renderer::drawOpaqueFramedBox(cairo_t* cr, const Item& item) {
     return true;
 }
 
-void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
-    CairoPtr owner(cairo_create(band));
+void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
+    const int left = at.x, top = at.y;
+    const stage::Rect area{static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.width),
+                           static_cast<double>(at.height)};
+    CairoPtr owner(cairo_create(tile));
     cairo_t* cr = owner.get();
 
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -534,9 +605,9 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
 
     // Nothing drawn off the stage reaches the bars. The clip is kept to whole pixels because
     // cairo clips to a pixel-aligned box without a mask.
-    const double left = std::round(fit_.tx), right = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
+    const double stageLeft = std::round(fit_.tx), stageRight = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
     const double stageTop = std::round(fit_.ty), stageBottom = std::round(fit_.ty + stage::Stage::kHeight * fit_.sy);
-    cairo_rectangle(cr, left, stageTop - top, right - left, stageBottom - stageTop);
+    cairo_rectangle(cr, stageLeft - left, stageTop - top, stageRight - stageLeft, stageBottom - stageTop);
     cairo_clip(cr);
     setSource(cr, stage::rgb(kStageColor));
     cairo_paint(cr);
@@ -545,9 +616,21 @@ void Renderer::drawBand(cairo_surface_t* band, int top, int bottom) const {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Curves flattened to within a quarter pixel look the same and cost less to fill.
     cairo_set_tolerance(cr, 0.25);
-    for (const Item& item : items_) {
-        if (item.bottom < top || item.top > bottom) continue;
-        setMatrix(cr, item.toPixels, top);
+    // What lies under an opaque box that covers the whole tile cannot show: drawing starts there.
+    // Its pixels are the same either way, since each of them is painted over in full.
+    std::size_t first = 0;
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        const std::optional<stage::Rect>& hides = items_[i].hides;
+        if (hides && hides->x <= area.x && hides->y <= area.y && hides->right() >= area.right() &&
+            hides->bottom() >= area.bottom()) {
+            first = i;
+            break;
+        }
+    }
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (!item.pixels.overlaps(area)) continue;
+        setMatrix(cr, item.toPixels, left, top);
         switch (item.kind) {
         case Item::Kind::Shape:
             if (drawOpaqueFramedBox(cr, item)) break;

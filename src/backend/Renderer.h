@@ -1,6 +1,7 @@
 // Draws the stage's display tree with cairo and pango into an image surface of any size: the stage
 // scaled uniformly to fit and centred, black bars around it, everything drawn at the target's
-// own resolution.
+// own resolution. Once the target holds a frame, only the areas the stage marks as changed are
+// drawn again.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "backend/Cairo.h"
 #include "backend/ImageCache.h"
 #include "stage/Color.h"
+#include "stage/Damage.h"
 #include "stage/Geometry.h"
 #include "stage/Graphics.h"
 
@@ -29,6 +31,15 @@ class Renderer {
 public:
     // The colour of the stage's own area, under everything drawn on it.
     static constexpr std::uint32_t kStageColor = 0xffffff;
+    // Damaged areas smaller than this many pixels are drawn on the calling thread alone: waking
+    // the others costs more than it gains.
+    static constexpr double kThreadedPixels = 256 * 1024;
+
+    // A rectangle of the target, in whole pixels.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
 
     // `threads`: how many threads share the drawing of a frame, each drawing a band of rows;
     // 0 picks from the machine's cores.
@@ -37,12 +48,20 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws the whole stage into `target`, an image surface, unless nothing changed since the
-    // last draw: the same stage at the same revision into a surface of the same size. Returns
-    // whether it drew; `force` draws anyway (a new surface, or one someone else painted over).
-    // Throws std::invalid_argument for a null, broken or non-image surface; a surface with no
-    // pixels draws nothing.
-    bool render(const stage::Stage& stage, cairo_surface_t* target, bool force = false);
+    // Draws into `target`, an image surface, what changed since the last render: the areas of the
+    // stage's damage, which it takes, and nothing outside them. The whole target is drawn when
+    // `force` is set (a new surface, or one someone else painted over), on the first render and
+    // when the stage or the target's size differ from the last one. Returns whether it drew;
+    // drawnRects() tells where. Throws std::invalid_argument for a null, broken or non-image
+    // surface; a surface with no pixels draws nothing.
+    bool render(stage::Stage& stage, cairo_surface_t* target, bool force = false);
+    // The areas of the target that the last render which drew painted, apart and in whole pixels.
+    const std::vector<PixelRect>& drawnRects() const { return drawnRects_; }
+    // How many threads shared the last render that drew.
+    unsigned threadsUsed() const { return threadsUsed_; }
+    // For measuring what damage saves: every render that has something to draw draws the whole
+    // target.
+    void setFullRedraw(bool on) { fullRedraw_ = on; }
 
     // The uniform scale and whole-pixel centring offset that fit the stage into a width × height
     // target.
@@ -73,6 +92,7 @@ private:
         std::vector<GlyphRun> runs;
         double offsetX = 0;  // where an unwrapped line starts for its alignment
         stage::Rect extent;  // ink and line boxes, in the field's coordinates
+        stage::Rect caret;   // where the caret shows while the field has the focus
         std::uint64_t frame = 0;
     };
     // One thing to draw, with everything it needs already resolved: placement in pixels, colours
@@ -80,7 +100,9 @@ private:
     struct Item {
         enum class Kind { Shape, Image, Text } kind = Kind::Shape;
         stage::Transform toPixels;
-        double top = 0, bottom = 0;  // the rows of the target it may touch
+        stage::Rect pixels;  // the part of the target it may touch
+        // Pixels it paints over whatever lies beneath, each fully covered by an opaque fill.
+        std::optional<stage::Rect> hides;
         const stage::Primitive* shape = nullptr;
         std::optional<stage::Rgba> fill, stroke;
         SurfacePtr image;
@@ -104,15 +126,17 @@ private:
     void collectText(const stage::Clip& clip, const stage::TextField& text, const stage::Transform& toPixels,
                      double alpha, const stage::ColorTransform& color, bool focused);
     Item& push(Item::Kind kind, const stage::Transform& toPixels, const stage::Rect& local);
-    Layout& layoutFor(const stage::Clip& clip, const stage::TextField& text);
+    Layout& layoutFor(const stage::Clip& clip, const stage::TextField& text, const stage::Transform& toPixels);
     const PictureArt& pictureFor(const stage::Primitive& picture);
     void collectPicture(const stage::Primitive& picture, const stage::Transform& toPixels, double alpha,
                         const stage::ColorTransform& color);
+    // Adds an area of the target, given in pixels, to what this render draws.
+    void damagePixels(const stage::Rect& pixels);
     static bool drawOpaqueFramedBox(cairo_t* cr, const Item& item);
     // The glyphs of a laid-out text, moved by (dx, dy), in the form drawing takes them.
     static void takeRuns(PangoLayout* layout, double dx, double dy, std::vector<GlyphRun>& runs);
-    // Draws the rows [top, bottom) of the target, which `band` holds.
-    void drawBand(cairo_surface_t* band, int top, int bottom) const;
+    // Draws the part `at` of the target, which `tile` holds.
+    void drawTile(cairo_surface_t* tile, const PixelRect& at) const;
 
     FontMapPtr fontMap_;
     PangoContextPtr context_;
@@ -125,8 +149,14 @@ private:
 
     stage::Transform fit_;
     const stage::Stage* drawnStage_ = nullptr;
-    std::optional<std::uint64_t> drawnRevision_;
     int drawnWidth_ = 0, drawnHeight_ = 0;
+    int width_ = 0, height_ = 0;  // of the target being drawn
+    // This render's areas, in pixels: whole pixels, within the target, none overlapping another.
+    stage::Damage pixelDamage_;
+    bool drawingAll_ = false;
+    std::vector<PixelRect> drawnRects_;
+    unsigned threadsUsed_ = 0;
+    bool fullRedraw_ = false;
 };
 
 }  // namespace backend

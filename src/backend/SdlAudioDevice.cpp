@@ -36,6 +36,8 @@ SdlAudioDevice::SdlAudioDevice() {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    // Closing waits for the output's thread, which must not be waiting for the lock.
+    wake();
     mixer_->stopAll();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -58,7 +60,27 @@ stage::VoiceId SdlAudioDevice::play(const std::shared_ptr<stage::AudioSource>& s
     if (const auto mp3 = std::dynamic_pointer_cast<Mp3File>(source); mp3 && !mp3->failed())
         stream = std::make_shared<Mp3Decoder>(mp3->file(), Mixer::frameAt(startMs, mixer_->rate()), mixer_->rate(),
                                               mixer_->channels());
-    return mixer_->play(std::move(stream), startMs);
+    const stage::VoiceId voice = mixer_->play(std::move(stream), startMs);
+    // Let go after the voice is in, so that the first buffer the output fills has it.
+    wake();
+    return voice;
+}
+
+bool SdlAudioDevice::rest() {
+    // The output's thread takes the lock around each buffer it asks for; held, it waits there
+    // without waking, and the device plays out the silence it has. Let go, it fills the next buffer
+    // straight away.
+    if (!resting_ && device_ != 0 && mixer_->silent()) {
+        SDL_LockAudioDevice(device_);
+        resting_ = true;
+    }
+    return resting_;
+}
+
+void SdlAudioDevice::wake() {
+    if (!resting_) return;
+    SDL_UnlockAudioDevice(device_);
+    resting_ = false;
 }
 
 double SdlAudioDevice::positionMs(stage::VoiceId voice) const { return mixer_->positionMs(voice); }

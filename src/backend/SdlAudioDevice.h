@@ -28,15 +28,22 @@ public:
     bool finished(stage::VoiceId voice) const override;
     void stop(stage::VoiceId voice) override;
 
+    // Holds the output's thread still while no voice plays, so that a course at rest wakes
+    // nothing; the next voice started lets it go at once. Whether it rests.
+    bool rest();
+    bool resting() const { return resting_; }
+
     // For benchmarks that measure how soon a voice starts.
     const Mixer& mixer() const { return *mixer_; }
 
 private:
     static void fill(void* self, std::uint8_t* stream, int bytes);
+    void wake();
 
     bool audioStarted_ = false;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 without output
     std::unique_ptr<Mixer> mixer_;
+    bool resting_ = false;  // the output's thread waits on the device lock, which this holds
 };
 
 }  // namespace backend

@@ -57,6 +57,9 @@ bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& ren
 }
 
 void Window::updateCursor(stage::Stage& stage) {
+    const std::pair now{stage.revision(), stage.pointer()};
+    if (lookedAt_ == now) return;
+    lookedAt_ = now;
     const stage::Cursor want = stage.cursorAt(stage.pointer());
     if (want == shown_) return;
     shown_ = want;
@@ -70,8 +73,17 @@ bool Window::draw(stage::Stage& stage, Renderer& renderer) {
     // cairo draws straight into the pixels that SDL shows.
     const bool direct =
         surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    if (!direct) {
-        // Other layouts: draw into a surface of our own and let SDL convert it on the blit.
+    bool drew = false;
+    if (direct) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        cairo_surface_t* target = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+        drew = renderer.render(stage, target, exposed_);
+        cairo_surface_flush(target);
+        cairo_surface_destroy(target);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // Other layouts: draw into a surface of our own and let SDL convert what changed on the blit.
         if (!converted_ || converted_->w != surface->w || converted_->h != surface->h) {
             converted_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
             exposed_ = true;
@@ -80,25 +92,21 @@ bool Window::draw(stage::Stage& stage, Renderer& renderer) {
         cairo_surface_t* target =
             cairo_image_surface_create_for_data(static_cast<unsigned char*>(converted_->pixels), CAIRO_FORMAT_ARGB32,
                                                 converted_->w, converted_->h, converted_->pitch);
-        const bool drew = renderer.render(stage, target, exposed_);
+        drew = renderer.render(stage, target, exposed_);
         cairo_surface_destroy(target);
-        if (drew) {
-            SDL_BlitSurface(converted_.get(), nullptr, surface, nullptr);
-            SDL_UpdateWindowSurface(window_);
-        }
-        exposed_ = false;
-        return drew;
     }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    cairo_surface_t* target = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
-    const bool drew = renderer.render(stage, target, exposed_);
-    cairo_surface_flush(target);
-    cairo_surface_destroy(target);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (drew) SDL_UpdateWindowSurface(window_);
     exposed_ = false;
-    return drew;
+    if (!drew) return false;
+    // Only the areas drawn go to the screen.
+    rects_.clear();
+    for (const Renderer::PixelRect& r : renderer.drawnRects()) rects_.push_back({r.x, r.y, r.width, r.height});
+    if (!direct)
+        for (SDL_Rect& r : rects_) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(converted_.get(), &r, surface, &to);
+        }
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    return true;
 }
 
 }  // namespace backend

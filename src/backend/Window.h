@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "backend/Input.h"
 #include "stage/Stage.h"
@@ -25,9 +29,11 @@ public:
     void setFullScreen(bool on);
     // Hands an SDL event to the stage; false when it asks to close the window.
     bool handle(const SDL_Event& event, stage::Stage& stage, const Renderer& renderer);
-    // Draws the stage when it changed (or the window needs it) and shows it; whether it drew.
+    // Draws what changed on the stage (all of it when the window needs it) and shows those areas;
+    // whether it drew.
     bool draw(stage::Stage& stage, Renderer& renderer);
-    // Shows the hand or the arrow for what lies under the pointer.
+    // Shows the hand or the arrow for what lies under the pointer; looks again only when the
+    // pointer moved or the stage changed since the last look.
     void updateCursor(stage::Stage& stage);
     SDL_Window* sdl() const { return window_; }
 
@@ -45,7 +51,9 @@ private:
     // Where the stage is drawn when the window's pixels are not in cairo's layout.
     std::unique_ptr<SDL_Surface, SurfaceDeleter> converted_;
     Input input_;
+    std::vector<SDL_Rect> rects_;  // the areas handed to the screen
     stage::Cursor shown_ = stage::Cursor::Arrow;
+    std::optional<std::pair<std::uint64_t, stage::Point>> lookedAt_;  // stage revision and pointer
     bool exposed_ = true;  // the window's pixels need drawing whatever the stage's revision
 };
 

@@ -13,10 +13,11 @@ namespace stage {
 Clip::Clip(Stage& stage, std::shared_ptr<Module> module) : stage_(&stage), module_(std::move(module)) {}
 
 Clip::~Clip() {
+    if (damagePending_) stage_->forgetChanged(*this);
     for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Clip::touch() { stage_->invalidate(); }
+void Clip::touch() { stage_->clipChanging(*this); }
 
 void Clip::listenersChanged(EventType type) {
     if (type == EventType::EnterFrame) stage_->watchEnterFrame(*this);
@@ -62,7 +63,8 @@ void Clip::addChildAt(std::shared_ptr<Clip> child, std::size_t index) {
     index = std::min(index, children_.size());
     child->parent_ = this;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-    touch();
+    // Where it shows now; where it showed before, its removal marked.
+    child->touch();
     if (!wasOnStage && child->onStage()) announceOnStage(*child);
 }
 
@@ -83,10 +85,10 @@ std::shared_ptr<Clip> Clip::removeChild(Clip& child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     auto keep = *it;
+    keep->touch();
     children_.erase(it);
     keep->parent_ = nullptr;
     if (stage_->dragged() == keep.get()) keep->stopDrag();
-    touch();
     return keep;
 }
 
@@ -100,10 +102,11 @@ void Clip::setChildIndex(Clip& child, std::size_t index) {
     const auto at = childIndex(child);
     if (!at) return;
     auto keep = children_[*at];
+    // A new place in the order changes what the child covers and what covers it, within its area.
+    keep->touch();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(*at));
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-    touch();
 }
 
 bool Clip::contains(const Clip& descendant) const {
@@ -121,20 +124,20 @@ bool Clip::onStage() const {
 // --- placement ---
 
 void Clip::setX(double v) {
-    if (x_ != v) x_ = v, touch();
+    if (x_ != v) touch(), x_ = v;
 }
 void Clip::setY(double v) {
-    if (y_ != v) y_ = v, touch();
+    if (y_ != v) touch(), y_ = v;
 }
 void Clip::setPosition(double px, double py) {
     setX(px);
     setY(py);
 }
 void Clip::setScaleX(double v) {
-    if (scaleX_ != v) scaleX_ = v, touch();
+    if (scaleX_ != v) touch(), scaleX_ = v;
 }
 void Clip::setScaleY(double v) {
-    if (scaleY_ != v) scaleY_ = v, touch();
+    if (scaleY_ != v) touch(), scaleY_ = v;
 }
 void Clip::setScale(double v) {
     setScaleX(v);
@@ -142,10 +145,10 @@ void Clip::setScale(double v) {
 }
 void Clip::setAlpha(double a) {
     a = std::clamp(a, 0.0, 1.0);
-    if (alpha_ != a) alpha_ = a, touch();
+    if (alpha_ != a) touch(), alpha_ = a;
 }
 void Clip::setVisible(bool v) {
-    if (visible_ != v) visible_ = v, touch();
+    if (visible_ != v) touch(), visible_ = v;
 }
 
 namespace {
@@ -209,12 +212,19 @@ bool Clip::ownContentContains(Point local) const {
 
 // --- mouse and colour ---
 
-void Clip::setMouseEnabled(bool on) { mouseEnabled_ = on; }
-void Clip::setMouseChildren(bool on) { mouseChildren_ = on; }
-void Clip::setHandCursor(bool on) { handCursor_ = on; }
+// These change what the pointer hits and which cursor shows, not what is drawn.
+void Clip::setMouseEnabled(bool on) {
+    if (mouseEnabled_ != on) mouseEnabled_ = on, stage_->noteHitChange();
+}
+void Clip::setMouseChildren(bool on) {
+    if (mouseChildren_ != on) mouseChildren_ = on, stage_->noteHitChange();
+}
+void Clip::setHandCursor(bool on) {
+    if (handCursor_ != on) handCursor_ = on, stage_->noteHitChange();
+}
 
 void Clip::setColorTransform(const ColorTransform& t) {
-    if (color_ != t) color_ = t, touch();
+    if (color_ != t) touch(), color_ = t;
 }
 
 Graphics& Clip::graphics() {
@@ -228,8 +238,8 @@ TextField* Clip::text() {
 }
 
 TextField& Clip::makeText() {
-    if (!text_) text_ = std::make_unique<TextField>();
     touch();
+    if (!text_) text_ = std::make_unique<TextField>();
     return *text_;
 }
 
@@ -265,8 +275,9 @@ void Clip::advanceFrame() {
 void Clip::setFrame(int frame, bool run) {
     frame = std::clamp(frame, 1, totalFrames());
     if (frame == frame_ && run) return;
+    // The frame's number shows nothing by itself: only children coming and going change what is
+    // drawn, so frames that look the same mark nothing.
     frame_ = frame;
-    touch();
     if (symbol_) {
         // Children that do not stand on the new frame go; a child spanning both frames stays as it is.
         std::erase_if(placed_, [&](auto& entry) {

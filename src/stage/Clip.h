@@ -118,11 +118,12 @@ public:
     void setTint(std::uint32_t color, double amount = 1) { setColorTransform(ColorTransform::tint(color, amount)); }
 
     // --- drawing and text ---
-    // Drawing through this reference marks the stage for redraw.
+    // Taking this reference marks what the clip covers as changed, so draw through it at once
+    // rather than keeping it for later.
     Graphics& graphics();
     const Graphics& graphics() const { return graphics_; }
-    // Null unless the clip is a text field. Changing the text through this pointer marks the
-    // stage for redraw.
+    // Null unless the clip is a text field. Taking this pointer marks the clip as changed, as
+    // graphics() does.
     TextField* text();
     const TextField* text() const { return text_.get(); }
     TextField& makeText();
@@ -159,6 +160,8 @@ public:
     void advanceFrame();
 
 protected:
+    // Called before each change to what the clip shows: the stage marks the area the clip covers
+    // now, and at the end of the frame the area it covers then.
     void touch();
     void listenersChanged(EventType type) override;
 
@@ -189,6 +192,8 @@ private:
     bool playing_ = false;
     std::vector<std::pair<std::size_t, std::weak_ptr<Clip>>> placed_;
     std::unique_ptr<Script> script_;
+    // Changed since the stage last took its damage, which then reads what the clip covers.
+    bool damagePending_ = false;
 };
 
 using ClipPtr = std::shared_ptr<Clip>;

@@ -172,7 +172,8 @@ bool onPolyline(Point p, const std::vector<Point>& pts, double halfWidth) {
 std::optional<Rect> Graphics::bounds() const {
     std::optional<Rect> all;
     for (const Primitive& p : prims_) {
-        const Rect box = p.kind == Primitive::Kind::Path ? pointsBox(p.points) : p.box;
+        // A box drawn with a negative width or height spans the other way.
+        const Rect box = p.kind == Primitive::Kind::Path ? pointsBox(p.points) : Transform{}.apply(p.box);
         unite(all, p.stroke ? grow(box, p.stroke->width / 2) : box);
     }
     return all;

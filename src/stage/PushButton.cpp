@@ -1,5 +1,7 @@
 #include "stage/PushButton.h"
 
+#include <utility>
+
 #include "stage/Stage.h"
 
 namespace stage {
@@ -28,7 +30,7 @@ std::shared_ptr<PushButton> PushButton::make(Stage& stage, std::shared_ptr<Modul
     return b;
 }
 
-const std::string& PushButton::label() const { return labelClip_->text()->text(); }
+const std::string& PushButton::label() const { return std::as_const(*labelClip_).text()->text(); }
 
 void PushButton::setLabel(std::string text) {
     labelClip_->text()->setText(std::move(text));
@@ -41,7 +43,7 @@ void PushButton::setSize(double w, double h) {
     redraw();
 }
 
-const TextFormat& PushButton::textFormat() const { return labelClip_->text()->format(); }
+const TextFormat& PushButton::textFormat() const { return std::as_const(*labelClip_).text()->format(); }
 
 void PushButton::setTextFormat(const TextFormat& format) {
     TextFormat f = format;
@@ -68,7 +70,6 @@ void PushButton::redraw() {
     const double lineHeight = std::min(h_, t.format().size * 1.3);
     t.setSize(w_, lineHeight);
     labelClip_->setPosition(0, (h_ - lineHeight) / 2);
-    touch();
 }
 
 }  // namespace stage

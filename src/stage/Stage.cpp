@@ -1,6 +1,10 @@
 #include "stage/Stage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "stage/Loader.h"
 #include "stage/Module.h"
@@ -24,6 +28,9 @@ Stage::Stage(Key, std::filesystem::path appDir, AudioDevice& audio, System& syst
 Stage::~Stage() {
     // Silence what still plays; the device may outlive the stage.
     for (auto& c : channels_) c->stop();
+    // Clips that outlive the stage must not reach back into it when they go.
+    for (Clip* c : changed_) c->damagePending_ = false;
+    changed_.clear();
 }
 
 // --- making clips ---
@@ -198,6 +205,38 @@ void collectPlaying(Clip& c, std::vector<std::weak_ptr<Clip>>& out) {
 }
 }  // namespace
 
+namespace {
+bool anyPlaying(const Clip& c) {
+    if (c.playing() && c.totalFrames() > 1 && stillLoaded(c.module())) return true;
+    return std::any_of(c.children().begin(), c.children().end(), [](const auto& k) { return anyPlaying(*k); });
+}
+}  // namespace
+
+std::optional<std::uint64_t> Stage::idleTicks() {
+    const bool loading = std::any_of(loaders_.begin(), loaders_.end(), [](const std::weak_ptr<Loader>& w) {
+        const auto l = w.lock();
+        return l && l->busy_;
+    });
+    const bool perFrame = std::any_of(enterFrame_.begin(), enterFrame_.end(), [](const std::weak_ptr<Clip>& w) {
+        const auto c = w.lock();
+        return c && c->hasListener(EventType::EnterFrame);
+    });
+    if (loading || perFrame || !sounds_.empty() || !channels_.empty() || tweens_.count() > 0 || anyPlaying(*this))
+        return 0;
+    const auto call = tweens_.nextCallIn();
+    if (!call) return std::nullopt;
+    // The call runs on the first tick that reaches its time; the ticks before that one do nothing.
+    // Rounding leans early, so a call is never slept past.
+    const double reached = std::ceil(*call * kFrameRate - 1e-6);
+    return reached > 1 ? static_cast<std::uint64_t>(reached) - 1 : 0;
+}
+
+void Stage::skipTicks(std::uint64_t n) {
+    if (n == 0) return;
+    ticks_ += n;
+    tweens_.advance(static_cast<double>(n) / kFrameRate);
+}
+
 void Stage::tick() {
     ++ticks_;
     // Only clips that were already playing move on: one made during this tick (a loaded module's
@@ -231,6 +270,84 @@ void Stage::tick() {
             c->notify(e);
         }
     sweep();
+    settleDamage();
+}
+
+// --- damage ---
+
+namespace {
+bool shows(const Clip& c) { return c.visible() && c.alpha() > 0 && !c.transform().singular(); }
+
+// The box that `c` and those of its children that show draw in, in its own coordinates.
+std::optional<Rect> drawnBounds(const Clip& c) {
+    std::optional<Rect> all = c.graphics().bounds();
+    if (const TextField* t = c.text()) {
+        unite(all, Rect{0, 0, t->width(), t->height()});
+        if (t->drawnExtent()) unite(all, *t->drawnExtent());
+    }
+    for (const auto& child : c.children())
+        if (shows(*child))
+            if (const auto b = drawnBounds(*child)) unite(all, child->transform().apply(*b));
+    return all;
+}
+}  // namespace
+
+std::optional<Rect> Stage::covered(const Clip& clip, bool& markable) const {
+    markable = false;
+    Transform toStage = clip.transform();
+    for (const Clip* at = &clip; at != this;) {
+        at = at->parent_;
+        if (!at || at->damagePending_ || !shows(*at)) return std::nullopt;
+        toStage = at->transform().after(toStage);
+    }
+    markable = true;
+    if (!shows(clip)) return std::nullopt;
+    const auto local = drawnBounds(clip);
+    if (!local) return std::nullopt;
+    return toStage.apply(*local);
+}
+
+void Stage::clipChanging(Clip& clip) {
+    ++revision_;
+    if (clip.damagePending_) return;
+    bool markable = false;
+    const auto area = covered(clip, markable);
+    if (!markable) return;
+    if (area) damage_.add(*area);
+    clip.damagePending_ = true;
+    changed_.push_back(&clip);
+}
+
+void Stage::forgetChanged(const Clip& clip) {
+    std::erase_if(changed_, [&](const Clip* c) { return c == &clip; });
+}
+
+void Stage::settleDamage() {
+    if (changed_.empty()) return;
+    // Every area first, the marks after: a clip inside another changed one is covered by that one.
+    for (const Clip* c : changed_) {
+        bool markable = false;
+        if (const auto area = covered(*c, markable); area && markable) damage_.add(*area);
+    }
+    for (Clip* c : changed_) c->damagePending_ = false;
+    changed_.clear();
+}
+
+const Damage& Stage::damage() {
+    settleDamage();
+    return damage_;
+}
+
+Damage Stage::takeDamage() {
+    settleDamage();
+    Damage taken = std::move(damage_);
+    damage_.clear();
+    return taken;
+}
+
+void Stage::invalidate() {
+    ++revision_;
+    damage_.add({0, 0, kWidth, kHeight});
 }
 
 void Stage::watchEnterFrame(Clip& clip) {
@@ -319,6 +436,9 @@ void under(Clip& c, Point stagePt, const Transform& parentToStage, std::vector<C
     if (c.ownContentContains(inv->apply(stagePt))) out.push_back(&c);
     for (const auto& k : c.children()) under(*k, stagePt, t, out);
 }
+
+// Asked through the const accessor, which marks nothing changed.
+bool isInputField(const Clip& c) { return c.text() && c.text()->input(); }
 
 std::vector<ClipPtr> chainOf(Clip& target) {
     std::vector<ClipPtr> chain;
@@ -442,18 +562,12 @@ void Stage::release(Point p, bool mayClick) {
 
 void Stage::textInput(std::string_view utf8) {
     Clip* f = focus();
-    if (f && f->text() && f->text()->input()) {
-        f->text()->type(utf8);
-        invalidate();
-    }
+    if (f && isInputField(*f)) f->text()->type(utf8);
 }
 
 void Stage::backspace() {
     Clip* f = focus();
-    if (f && f->text() && f->text()->input()) {
-        f->text()->backspace();
-        invalidate();
-    }
+    if (f && isInputField(*f)) f->text()->backspace();
 }
 
 Clip* Stage::focus() const {
@@ -462,14 +576,16 @@ Clip* Stage::focus() const {
 }
 
 void Stage::setFocus(Clip* field) {
-    if (field == focus()) return;
-    if (!field || !field->text() || !field->text()->input()) {
+    Clip* before = focus();
+    if (field == before) return;
+    // The caret leaves one field and shows in the other.
+    if (before) before->touch();
+    if (!field || !isInputField(*field)) {
         focus_.reset();
-        invalidate();
         return;
     }
+    field->touch();
     focus_ = field->weak_from_this();
-    invalidate();
     Event e{EventType::FocusIn};
     dispatch(*field, e);
 }

@@ -14,6 +14,7 @@
 #include "stage/Audio.h"
 #include "stage/ClassRegistry.h"
 #include "stage/Clip.h"
+#include "stage/Damage.h"
 #include "stage/ModuleData.h"
 #include "stage/System.h"
 #include "stage/Tween.h"
@@ -74,6 +75,13 @@ public:
     void tick();
     void advance(double seconds);
     std::uint64_t ticks() const { return ticks_; }
+    // How many ticks from now would do nothing at all, so that a loop may sleep through them: 0
+    // while a clip plays its frames, a tween runs, a module loads, a per-frame handler is registered
+    // or a sound has yet to report its end; up to the next delayed call when only calls wait; empty
+    // when nothing is due.
+    std::optional<std::uint64_t> idleTicks();
+    // Lets `n` ticks that would do nothing pass at once.
+    void skipTicks(std::uint64_t n);
 
     // --- input, in stage coordinates ---
     void pointerMove(Point p);
@@ -104,9 +112,17 @@ public:
     Clip* dragged() const;
 
     // --- drawing ---
-    // Raised by every visible change, so that a renderer draws only when something changed.
+    // The stage areas that changed since the damage was last taken: what each changed clip covered
+    // before its change and covers after it. A clip off the stage or inside a hidden one marks
+    // nothing.
+    const Damage& damage();
+    // Hands the damage to the one who draws it and starts afresh.
+    Damage takeDamage();
+    // Marks the whole stage changed.
+    void invalidate();
+    // Raised by every change that can alter what is drawn or what the pointer hits, so that the
+    // cursor is looked up again only then.
     std::uint64_t revision() const { return revision_; }
-    void invalidate() { ++revision_; }
 
     double random() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
     void seedRandom(std::uint32_t seed) { rng_.seed(seed); }
@@ -131,6 +147,16 @@ private:
     void dispatch(Clip& target, Event event);
     void updateRollOver(Point p);
     void release(Point p, bool mayClick);
+    // Damage: a clip about to change marks what it covers now and is read again at the end of the
+    // frame; one that dies before then is forgotten.
+    void clipChanging(Clip& clip);
+    void forgetChanged(const Clip& clip);
+    void noteHitChange() { ++revision_; }
+    void settleDamage();
+    // The stage area `clip` and its subtree draw in, or empty when it draws nothing; `markable` is
+    // false when it should not be marked at all: off the stage, inside a hidden clip, or inside one
+    // already marked, whose marks cover it.
+    std::optional<Rect> covered(const Clip& clip, bool& markable) const;
 
     std::filesystem::path appDir_;
     AudioDevice* audio_;
@@ -139,6 +165,8 @@ private:
     Tweens tweens_;
     std::uint64_t ticks_ = 0;
     std::uint64_t revision_ = 0;
+    Damage damage_;
+    std::vector<Clip*> changed_;
     std::mt19937 rng_{20261227};
     std::size_t loadChunk_ = 256 * 1024;
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "stage/Geometry.h"
 #include "stage/TextFormat.h"
 
 namespace stage {
@@ -38,6 +40,12 @@ public:
 
     std::uint64_t revision() const { return revision_; }
 
+    // Where the renderer last drew the text, caret included, in the field's coordinates: ink may
+    // reach beyond the field's box (a long single line, wrapped lines below it), and a change to the
+    // field must mark that area too. Empty until it is drawn; a measurement, so set on a const field.
+    const std::optional<Rect>& drawnExtent() const { return drawnExtent_; }
+    void setDrawnExtent(const Rect& extent) const { drawnExtent_ = extent; }
+
 private:
     std::string text_;
     TextFormat format_;
@@ -47,6 +55,7 @@ private:
     bool selectable_ = false;
     bool multiline_ = false;
     std::uint64_t revision_ = 0;
+    mutable std::optional<Rect> drawnExtent_;
 };
 
 // Number of code points in a UTF-8 string.

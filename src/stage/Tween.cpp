@@ -369,6 +369,14 @@ std::size_t Tweens::count() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return alive(t.clip); }));
 }
 
+std::optional<double> Tweens::nextCallIn() const {
+    std::optional<double> soonest;
+    for (const Call& c : calls_)
+        if (alive(c.owner)) soonest = std::min(soonest.value_or(c.due), c.due);
+    if (!soonest) return std::nullopt;
+    return std::max(0.0, *soonest - now_);
+}
+
 std::size_t Tweens::pendingCalls() const {
     return static_cast<std::size_t>(
         std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return alive(c.owner); }));

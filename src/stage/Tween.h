@@ -45,6 +45,9 @@ public:
     // Tweens still running or waiting for their delay.
     std::size_t count() const;
     std::size_t pendingCalls() const;
+    // Seconds until the first delayed call still alive falls due (0 if one is due now); empty when
+    // none waits.
+    std::optional<double> nextCallIn() const;
 
 private:
     enum class Prop { X, Y, ScaleX, ScaleY, Alpha };

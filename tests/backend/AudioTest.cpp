@@ -650,6 +650,26 @@ TEST(SdlAudioDeviceTest, PlaysThroughTheDummyDriver) {
     EXPECT_FALSE(device.finished(voice));
 }
 
+TEST(SdlAudioDeviceTest, RestsOnlyWhileNothingPlaysAndTheNextVoiceWakesIt) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    backend::SdlAudioDevice device;
+    ASSERT_TRUE(device.hasOutput());
+    const auto source = device.open(openFile(tonePath()));
+    waitDone(*source);
+    EXPECT_TRUE(device.rest());
+
+    // A voice started while resting is heard as soon as the output asks for its next buffer.
+    const auto voice = device.play(source, 0);
+    EXPECT_FALSE(device.resting());
+    EXPECT_FALSE(device.rest()) << "a voice plays";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_GT(device.positionMs(voice), 50);
+
+    device.stop(voice);
+    EXPECT_TRUE(device.rest());
+    // Closing while resting lets the output's thread go first instead of waiting for it forever.
+}
+
 TEST(SdlAudioDeviceTest, WithoutADriverHasNoOutputButDecodes) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     backend::SdlAudioDevice device;

@@ -1,9 +1,12 @@
 // The real program's loop with SDL's dummy video and audio drivers: from the preloader through the
 // intro to the unit menu by clicks through SDL's event queue, drawing only when something
-// changed, and out through the menu's exit button.
+// changed, waiting for input alone once nothing is due, and out through the menu's exit button.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "app/CoursePages.h"
 #include "backend/Course.h"
@@ -58,17 +61,50 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     stage::Clip* exit = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/btnUnit12", 5);
     ASSERT_NE(exit, nullptr);
 
-    // Once everything has settled, nothing changes and nothing is drawn.
-    const Uint64 settle = SDL_GetTicks64() + 4500;
-    while (SDL_GetTicks64() < settle) ASSERT_TRUE(course.step());
+    // Once everything has settled nothing is due, so the loop waits for input alone; input that
+    // changes nothing draws nothing.
+    const Uint64 settle = SDL_GetTicks64() + 6000;
+    while (SDL_GetTicks64() < settle && course.stage().idleTicks()) ASSERT_TRUE(course.step());
+    ASSERT_EQ(course.stage().idleTicks(), std::nullopt);
     const auto drawn = course.framesDrawn();
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(course.step());
+    for (int i = 0; i < 10; ++i) {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+        ASSERT_TRUE(course.step());
+    }
     EXPECT_EQ(course.framesDrawn(), drawn);
 
     pushClick(course, *exit);
     bool running = true;
     for (int i = 0; i < 10 && running; ++i) running = course.step();
     EXPECT_FALSE(running);
+}
+
+TEST(CourseSmoke, AQuitSignalEndsTheLoopWhileItWaitsForInput) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend::Course course(support::courseAppDir());
+    // An empty stage: nothing is due, so the loop waits for input alone, and the window's own
+    // first events are gone.
+    ASSERT_EQ(course.stage().idleTicks(), std::nullopt);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Should the signal go unheard, a late wake-up ends the wait, and the test fails instead of hanging.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    const SDL_TimerID late = SDL_AddTimer(
+        5000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event wake{};
+            wake.type = SDL_USEREVENT;
+            SDL_PushEvent(&wake);
+            return 0;
+        },
+        nullptr);
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    EXPECT_FALSE(course.step());
+    SDL_RemoveTimer(late);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
 }  // namespace

@@ -1,0 +1,315 @@
+// What the running course costs, in the real loop and window: CPU of all the process's threads for
+// each second of a still exercise page, a poster whose reading button plays its animation, a story
+// page while its narration moves the seek handle, and a drag of the seek handle, each with the
+// renderer drawing only what changed and drawing the whole screen; CPU and wall time per frame
+// drawn; how often the process's threads wake; and resident memory after visiting every module once
+// against that at the menu. Needs an X server (xvfb-run); the screen's size is the window's.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "CourseWalk.h"
+#include "app/CoursePages.h"
+#include "listening/Listening.h"
+#include "listening/StoryReader.h"
+#include "course/ModuleTree.h"
+
+namespace {
+
+constexpr int kRuns = 3;             // seconds measured per scene and way of drawing
+constexpr double kRunSeconds = 1.0;  // one iteration
+
+std::unique_ptr<backend::Course> course;
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Context switches of the process's threads, those of the benchmark's own helper threads left out:
+// how often a thread went to sleep and woke again.
+std::uint64_t threadWakes(const std::set<pid_t>& helpers) {
+    std::uint64_t sum = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (helpers.count(static_cast<pid_t>(std::stol(task.path().filename().string())))) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                sum += std::stoull(line.substr(line.find(':') + 1));
+    }
+    return sum;
+}
+
+double residentMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A thread of the benchmark that stands in for the learner's hand or the end of a run: it posts
+// SDL events while a run lasts. Its own CPU and wake-ups are not the course's.
+class Helper {
+public:
+    explicit Helper(std::function<void(const std::atomic<bool>&)> body)
+        : thread_([this, body = std::move(body)] {
+              tid_ = gettid();
+              started_ = true;
+              body(stop_);
+              cpu_ = threadCpuSeconds();
+          }) {
+        while (!started_) std::this_thread::yield();
+    }
+    ~Helper() { finish(); }
+    // Ends the thread; the CPU it used.
+    double finish() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return cpu_;
+    }
+    pid_t tid() const { return tid_; }
+
+private:
+    std::atomic<bool> stop_{false}, started_{false};
+    pid_t tid_ = 0;
+    double cpu_ = 0;
+    std::thread thread_;
+};
+
+void post(Uint32 type, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+const std::string kStory = bench::kShown + "/container_mc_1";
+
+listening::container_mc_1* reader() {
+    stage::Clip* root = course->stage().childAt(0);
+    stage::Clip* clip = root ? root->find(kStory) : nullptr;
+    return clip ? clip->script<listening::container_mc_1>() : nullptr;
+}
+
+struct Scene {
+    const char* name;
+    // From the menu to the scene; false when it cannot be reached.
+    std::function<bool()> enter;
+    // Before each run, what keeps the scene going (the narration started again once it ended).
+    std::function<void()> keep = [] {};
+    // The learner's hand during a run, posting events from a thread of its own; none by default.
+    std::function<void(const std::atomic<bool>&)> hand = {};
+    std::function<void()> leave = [] {};
+};
+
+// Where a drag of the seek handle starts and how far it may go, in window pixels; set before the
+// hand's thread starts.
+stage::Point dragFrom;
+double dragReach = 0;
+
+// The seek handle's middle in window pixels.
+stage::Point handlePixels() {
+    stage::Clip* handle = course->stage().childAt(0)->find(kStory + "/_trackBar");
+    const auto box = handle->bounds(course->stage());
+    return course->renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
+}
+
+std::vector<Scene> scenes() {
+    using bench::openHost;
+    return {
+        {"still_exercise_page", [] { return openHost(*course, 2, 2); }},
+        {"poster", [] { return openHost(*course, 2, 0); }},
+        {"narration", [] { return openHost(*course, course::kUnits) && bench::click(*course, kStory + "/play_btn"); },
+         [] {
+             // A narration that has ended is started again from the start.
+             auto* r = reader();
+             if (r && (!r->myChannel || !r->myChannel->playing()))
+                 bench::click(*course, kStory + "/stop_btn") && bench::click(*course, kStory + "/play_btn");
+         }},
+        {"drag",
+         [] {
+             // The handle takes the mouse once a narration has loaded.
+             if (!openHost(*course, course::kUnits) || !bench::click(*course, kStory + "/play_btn")) return false;
+             bench::stepFor(*course, 300);
+             dragFrom = handlePixels();
+             dragReach = listening::container_mc_1::kTrackWidth * course->renderer().stageToPixels().sx;
+             const stage::Point at = course->renderer().pixelsToStage(dragFrom);
+             course->stage().pointerMove(at);
+             course->stage().pointerDown(at);
+             return true;
+         },
+         [] {},
+         // The mouse moves the handle to and fro along the track, 60 times a second.
+         [](const std::atomic<bool>& stop) {
+             for (int i = 0; !stop; ++i) {
+                 const double phase = (i % 120) / 60.0;
+                 const double x = dragFrom.x + dragReach * 0.8 * (phase < 1 ? phase : 2 - phase);
+                 post(SDL_MOUSEMOTION, static_cast<int>(x), static_cast<int>(dragFrom.y));
+                 std::this_thread::sleep_for(std::chrono::microseconds(16667));
+             }
+         },
+         [] { course->stage().pointerUp(course->stage().pointer()); }},
+    };
+}
+
+// Seconds of the real loop on one scene, drawing what changed (`full` false) or the whole screen.
+void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
+    if (!bench::returnToMenu(*course)) {
+        state.SkipWithError("the menu does not show");
+        return;
+    }
+    if (!scene.enter()) {
+        state.SkipWithError("the scene cannot be reached");
+        return;
+    }
+    course->renderer().setFullRedraw(full);
+    // Opening sounds, springs and fades come to their end; a page that stays still comes to rest.
+    const double settle = bench::nowMs() + 10000;
+    bench::stepFor(*course, 1500);
+    while (bench::nowMs() < settle && course->stage().tweens().count() > 0) bench::stepAwake(*course);
+    double cpu = 0, wall = 0, drawing = 0;
+    std::uint64_t frames = 0, passes = 0, wakes = 0;
+    for (auto _ : state) {
+        scene.keep();
+        std::set<pid_t> helpers;
+        std::unique_ptr<Helper> hand;
+        if (scene.hand) hand = std::make_unique<Helper>(scene.hand);
+        // The end of the run wakes a loop that waits for input.
+        const double start = bench::nowMs();
+        Helper end([&](const std::atomic<bool>& stop) {
+            while (!stop && bench::nowMs() - start < kRunSeconds * 1000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            post(SDL_USEREVENT);
+        });
+        helpers.insert(end.tid());
+        if (hand) helpers.insert(hand->tid());
+        // The benchmark's own reading of /proc stays outside the CPU measured.
+        const std::uint64_t wakes0 = threadWakes(helpers), frames0 = course->framesDrawn(), passes0 = course->passes();
+        const double drawing0 = course->drawingSeconds();
+        const double cpu0 = processCpuSeconds();
+        while (bench::nowMs() - start < kRunSeconds * 1000) course->step();
+        const double helping = end.finish() + (hand ? hand->finish() : 0);
+        cpu += processCpuSeconds() - cpu0 - helping;
+        const double elapsed = (bench::nowMs() - start) / 1000;
+        wakes += threadWakes(helpers) - wakes0;
+        frames += course->framesDrawn() - frames0;
+        passes += course->passes() - passes0;
+        drawing += course->drawingSeconds() - drawing0;
+        wall += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    scene.leave();
+    course->renderer().setFullRedraw(false);
+    state.counters["cpu_pct"] = 100 * cpu / wall;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+    state.counters["cpu_ms_per_frame"] = frames ? 1000 * cpu / static_cast<double>(frames) : 0;
+    state.counters["wall_ms_per_frame"] = frames ? 1000 * drawing / static_cast<double>(frames) : 0;
+    // One pass of each run is the wake-up that ends it.
+    state.counters["loop_wakes_per_s"] =
+        static_cast<double>(passes - static_cast<std::uint64_t>(state.iterations())) / wall;
+    state.counters["thread_wakes_per_s"] = static_cast<double>(wakes) / wall;
+    const SDL_Surface* surface = SDL_GetWindowSurface(course->window().sdl());
+    state.SetLabel(std::to_string(surface ? surface->w : 0) + "x" + std::to_string(surface ? surface->h : 0));
+}
+
+// Every page of the module shown, by its navigator's next button while that takes the mouse.
+void pageThrough() {
+    for (const char* next : {"/container_mc/next_mc", "/container_mc_1/next_mc"})
+        for (int page = 0; page < 24; ++page) {
+            stage::Clip* root = course->stage().childAt(0);
+            stage::Clip* button = root ? root->find(bench::kShown + next) : nullptr;
+            if (!button || !button->mouseEnabled() || !bench::click(*course, bench::kShown + next, 0)) break;
+            bench::stepFor(*course, 150);
+        }
+}
+
+// Every module once, the way a learner goes: each unit's five sections, the stories, the
+// dictionary; resident memory at the menu before and after.
+void everyModuleOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!bench::returnToMenu(*course)) {
+            state.SkipWithError("the menu does not show");
+            return;
+        }
+        bench::stepFor(*course, 1000);
+        const double atMenu = residentMiB();
+
+        bool reached = true;
+        auto visitTabs = [&](int button, int tabs) {
+            reached = reached && bench::openHost(*course, button);
+            for (int tab = 0; tab < tabs && reached; ++tab) {
+                if (tab > 0) reached = bench::click(*course, bench::kHost + "/btnTab" + std::to_string(tab));
+                bench::stepFor(*course, 300);
+                pageThrough();
+            }
+            reached = reached && bench::returnToMenu(*course);
+        };
+        for (int unit = 0; unit < course::kUnits; ++unit) visitTabs(unit, static_cast<int>(course::kSections.size()));
+        visitTabs(course::kUnits, course::kStories);
+        visitTabs(course::kUnits + 1, 1);
+        if (!reached) {
+            state.SkipWithError("a module could not be reached");
+            return;
+        }
+        bench::stepFor(*course, 1000);
+        const double after = residentMiB();
+        state.counters["rss_menu_mib"] = atMenu;
+        state.counters["rss_after_mib"] = after;
+        state.counters["growth_pct"] = 100 * (after - atMenu) / atMenu;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before anything opens SDL, as the program's sound goes nowhere here.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        course = std::make_unique<backend::Course>(COURSE_APP_DIR);
+    } catch (const std::exception& e) {
+        std::cerr << "loop_bench: " << e.what() << " (run it under an X server, e.g. xvfb-run)\n";
+        return 1;
+    }
+    app::registerCoursePages(course->stage().classes());
+    if (!course->open(std::string(course::kMainModule)) || !bench::openMenu(*course)) {
+        std::cerr << "loop_bench: the course does not reach its menu in " << COURSE_APP_DIR << "\n";
+        return 1;
+    }
+    static const std::vector<Scene> all = scenes();
+    for (const Scene& scene : all)
+        for (const bool full : {false, true})
+            benchmark::RegisterBenchmark((std::string("loop/") + scene.name + (full ? "/full" : "/damaged")).c_str(),
+                                         [&scene, full](benchmark::State& state) { loopOnScene(state, scene, full); })
+                ->UseManualTime()
+                ->Iterations(kRuns)
+                ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/every_module_once", everyModuleOnce)->Iterations(1)->Unit(benchmark::kSecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    course.reset();
+    return 0;
+}
