@@ -212,7 +212,8 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     const stage::Damage changed = stage.takeDamage();
     if (width <= 0 || height <= 0) return false;
-    const bool fresh = drawnStage_ != &stage || drawnWidth_ != width || drawnHeight_ != height;
+    // A stage that died and a new one at its address are not the same stage.
+    const bool fresh = drawnStage_.lock().get() != &stage || drawnWidth_ != width || drawnHeight_ != height;
     if (!force && !fresh && changed.empty()) return false;
 
     width_ = width;
@@ -283,7 +284,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
     images_.dropUnused();
-    drawnStage_ = &stage;
+    drawnStage_ = stage.weak_from_this();
     drawnWidth_ = width;
     drawnHeight_ = height;
     return true;
