@@ -291,8 +291,8 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
 }
 
 void Renderer::damagePixels(const stage::Rect& pixels) {
-    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep cairo's clip a
-    // plain box and the hand-over exact.
+    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep the tiles marked
+    // and the areas handed over exact.
     const double l = std::max(0.0, std::floor(pixels.x - kBoundsMargin));
     const double t = std::max(0.0, std::floor(pixels.y - kBoundsMargin));
     const double r = std::min(static_cast<double>(width_), std::ceil(pixels.right() + kBoundsMargin));
