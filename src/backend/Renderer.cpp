@@ -226,7 +226,8 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
     const stage::Damage changed = stage.takeDamage();
     if (width <= 0 || height <= 0) return false;
-    const bool fresh = drawnStage_ != &stage || drawnWidth_ != width || drawnHeight_ != height;
+    // A stage that died and a new one at its address are not the same stage.
+    const bool fresh = drawnStage_.lock().get() != &stage || drawnWidth_ != width || drawnHeight_ != height;
     if (!force && !fresh && changed.empty()) return false;
 
     width_ = width;
@@ -297,15 +298,15 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     items_.clear();  // lets go of this frame's images
     // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
-    drawnStage_ = &stage;
+    drawnStage_ = stage.weak_from_this();
     drawnWidth_ = width;
     drawnHeight_ = height;
     return true;
 }
 
 void Renderer::damagePixels(const stage::Rect& pixels) {
-    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep cairo's clip a
-    // plain box and the hand-over exact.
+    // Antialiasing reaches a little beyond a shape's exact box; whole pixels keep the tiles marked
+    // and the areas handed over exact.
     const double l = std::max(0.0, std::floor(pixels.x - kBoundsMargin));
     const double t = std::max(0.0, std::floor(pixels.y - kBoundsMargin));
     const double r = std::min(static_cast<double>(width_), std::ceil(pixels.right() + kBoundsMargin));

@@ -148,7 +148,7 @@ private:
     std::uint64_t frames_ = 0;
 
     stage::Transform fit_;
-    const stage::Stage* drawnStage_ = nullptr;
+    std::weak_ptr<const stage::Clip> drawnStage_;
     int drawnWidth_ = 0, drawnHeight_ = 0;
     int width_ = 0, height_ = 0;  // of the target being drawn
     // This render's areas, in pixels: whole pixels, within the target, none overlapping another.
