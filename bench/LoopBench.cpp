@@ -31,7 +31,7 @@ namespace {
 constexpr int kRuns = 3;             // seconds measured per scene and way of drawing
 constexpr double kRunSeconds = 1.0;  // one iteration
 
-std::unique_ptr<backend::Course> course;
+std::unique_ptr<backend::Course> runningCourse;
 
 double processCpuSeconds() {
     timespec t{};
@@ -108,7 +108,7 @@ void post(Uint32 type, int x = 0, int y = 0) {
 const std::string kStory = bench::kShown + "/container_mc_1";
 
 listening::container_mc_1* reader() {
-    stage::Clip* root = course->stage().childAt(0);
+    stage::Clip* root = runningCourse->stage().childAt(0);
     stage::Clip* clip = root ? root->find(kStory) : nullptr;
     return clip ? clip->script<listening::container_mc_1>() : nullptr;
 }
@@ -131,33 +131,33 @@ double dragReach = 0;
 
 // The seek handle's middle in window pixels.
 stage::Point handlePixels() {
-    stage::Clip* handle = course->stage().childAt(0)->find(kStory + "/_trackBar");
-    const auto box = handle->bounds(course->stage());
-    return course->renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
+    stage::Clip* handle = runningCourse->stage().childAt(0)->find(kStory + "/_trackBar");
+    const auto box = handle->bounds(runningCourse->stage());
+    return runningCourse->renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
 }
 
 std::vector<Scene> scenes() {
     using bench::openHost;
     return {
-        {"still_exercise_page", [] { return openHost(*course, 2, 2); }},
-        {"poster", [] { return openHost(*course, 2, 0); }},
-        {"narration", [] { return openHost(*course, course::kUnits) && bench::click(*course, kStory + "/play_btn"); },
+        {"still_exercise_page", [] { return openHost(*runningCourse, 2, 2); }},
+        {"poster", [] { return openHost(*runningCourse, 2, 0); }},
+        {"narration", [] { return openHost(*runningCourse, course::kUnits) && bench::click(*runningCourse, kStory + "/play_btn"); },
          [] {
              // A narration that has ended is started again from the start.
              auto* r = reader();
              if (r && (!r->myChannel || !r->myChannel->playing()))
-                 bench::click(*course, kStory + "/stop_btn") && bench::click(*course, kStory + "/play_btn");
+                 bench::click(*runningCourse, kStory + "/stop_btn") && bench::click(*runningCourse, kStory + "/play_btn");
          }},
         {"drag",
          [] {
              // The handle takes the mouse once a narration has loaded.
-             if (!openHost(*course, course::kUnits) || !bench::click(*course, kStory + "/play_btn")) return false;
-             bench::stepFor(*course, 300);
+             if (!openHost(*runningCourse, course::kUnits) || !bench::click(*runningCourse, kStory + "/play_btn")) return false;
+             bench::stepFor(*runningCourse, 300);
              dragFrom = handlePixels();
-             dragReach = listening::container_mc_1::kTrackWidth * course->renderer().stageToPixels().sx;
-             const stage::Point at = course->renderer().pixelsToStage(dragFrom);
-             course->stage().pointerMove(at);
-             course->stage().pointerDown(at);
+             dragReach = listening::container_mc_1::kTrackWidth * runningCourse->renderer().stageToPixels().sx;
+             const stage::Point at = runningCourse->renderer().pixelsToStage(dragFrom);
+             runningCourse->stage().pointerMove(at);
+             runningCourse->stage().pointerDown(at);
              return true;
          },
          [] {},
@@ -170,13 +170,13 @@ std::vector<Scene> scenes() {
                  std::this_thread::sleep_for(std::chrono::microseconds(16667));
              }
          },
-         [] { course->stage().pointerUp(course->stage().pointer()); }},
+         [] { runningCourse->stage().pointerUp(runningCourse->stage().pointer()); }},
     };
 }
 
 // Seconds of the real loop on one scene, drawing what changed (`full` false) or the whole screen.
 void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
-    if (!bench::returnToMenu(*course)) {
+    if (!bench::returnToMenu(*runningCourse)) {
         state.SkipWithError("the menu does not show");
         return;
     }
@@ -184,11 +184,11 @@ void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
         state.SkipWithError("the scene cannot be reached");
         return;
     }
-    course->renderer().setFullRedraw(full);
+    runningCourse->renderer().setFullRedraw(full);
     // Opening sounds, springs and fades come to their end; a page that stays still comes to rest.
     const double settle = bench::nowMs() + 10000;
-    bench::stepFor(*course, 1500);
-    while (bench::nowMs() < settle && course->stage().tweens().count() > 0) bench::stepAwake(*course);
+    bench::stepFor(*runningCourse, 1500);
+    while (bench::nowMs() < settle && runningCourse->stage().tweens().count() > 0) bench::stepAwake(*runningCourse);
     double cpu = 0, wall = 0, drawing = 0;
     std::uint64_t frames = 0, passes = 0, wakes = 0;
     for (auto _ : state) {
@@ -206,22 +206,22 @@ void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
         helpers.insert(end.tid());
         if (hand) helpers.insert(hand->tid());
         // The benchmark's own reading of /proc stays outside the CPU measured.
-        const std::uint64_t wakes0 = threadWakes(helpers), frames0 = course->framesDrawn(), passes0 = course->passes();
-        const double drawing0 = course->drawingSeconds();
+        const std::uint64_t wakes0 = threadWakes(helpers), frames0 = runningCourse->framesDrawn(), passes0 = runningCourse->passes();
+        const double drawing0 = runningCourse->drawingSeconds();
         const double cpu0 = processCpuSeconds();
-        while (bench::nowMs() - start < kRunSeconds * 1000) course->step();
+        while (bench::nowMs() - start < kRunSeconds * 1000) runningCourse->step();
         const double helping = end.finish() + (hand ? hand->finish() : 0);
         cpu += processCpuSeconds() - cpu0 - helping;
         const double elapsed = (bench::nowMs() - start) / 1000;
         wakes += threadWakes(helpers) - wakes0;
-        frames += course->framesDrawn() - frames0;
-        passes += course->passes() - passes0;
-        drawing += course->drawingSeconds() - drawing0;
+        frames += runningCourse->framesDrawn() - frames0;
+        passes += runningCourse->passes() - passes0;
+        drawing += runningCourse->drawingSeconds() - drawing0;
         wall += elapsed;
         state.SetIterationTime(elapsed);
     }
     scene.leave();
-    course->renderer().setFullRedraw(false);
+    runningCourse->renderer().setFullRedraw(false);
     state.counters["cpu_pct"] = 100 * cpu / wall;
     state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
     state.counters["cpu_ms_per_frame"] = frames ? 1000 * cpu / static_cast<double>(frames) : 0;
@@ -230,7 +230,7 @@ void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
     state.counters["loop_wakes_per_s"] =
         static_cast<double>(passes - static_cast<std::uint64_t>(state.iterations())) / wall;
     state.counters["thread_wakes_per_s"] = static_cast<double>(wakes) / wall;
-    const SDL_Surface* surface = SDL_GetWindowSurface(course->window().sdl());
+    const SDL_Surface* surface = SDL_GetWindowSurface(runningCourse->window().sdl());
     state.SetLabel(std::to_string(surface ? surface->w : 0) + "x" + std::to_string(surface ? surface->h : 0));
 }
 
@@ -238,10 +238,10 @@ void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
 void pageThrough() {
     for (const char* next : {"/container_mc/next_mc", "/container_mc_1/next_mc"})
         for (int page = 0; page < 24; ++page) {
-            stage::Clip* root = course->stage().childAt(0);
+            stage::Clip* root = runningCourse->stage().childAt(0);
             stage::Clip* button = root ? root->find(bench::kShown + next) : nullptr;
-            if (!button || !button->mouseEnabled() || !bench::click(*course, bench::kShown + next, 0)) break;
-            bench::stepFor(*course, 150);
+            if (!button || !button->mouseEnabled() || !bench::click(*runningCourse, bench::kShown + next, 0)) break;
+            bench::stepFor(*runningCourse, 150);
         }
 }
 
@@ -249,22 +249,22 @@ void pageThrough() {
 // dictionary; resident memory at the menu before and after.
 void everyModuleOnce(benchmark::State& state) {
     for (auto _ : state) {
-        if (!bench::returnToMenu(*course)) {
+        if (!bench::returnToMenu(*runningCourse)) {
             state.SkipWithError("the menu does not show");
             return;
         }
-        bench::stepFor(*course, 1000);
+        bench::stepFor(*runningCourse, 1000);
         const double atMenu = residentMiB();
 
         bool reached = true;
         auto visitTabs = [&](int button, int tabs) {
-            reached = reached && bench::openHost(*course, button);
+            reached = reached && bench::openHost(*runningCourse, button);
             for (int tab = 0; tab < tabs && reached; ++tab) {
-                if (tab > 0) reached = bench::click(*course, bench::kHost + "/btnTab" + std::to_string(tab));
-                bench::stepFor(*course, 300);
+                if (tab > 0) reached = bench::click(*runningCourse, bench::kHost + "/btnTab" + std::to_string(tab));
+                bench::stepFor(*runningCourse, 300);
                 pageThrough();
             }
-            reached = reached && bench::returnToMenu(*course);
+            reached = reached && bench::returnToMenu(*runningCourse);
         };
         for (int unit = 0; unit < course::kUnits; ++unit) visitTabs(unit, static_cast<int>(course::kSections.size()));
         visitTabs(course::kUnits, course::kStories);
@@ -273,7 +273,7 @@ void everyModuleOnce(benchmark::State& state) {
             state.SkipWithError("a module could not be reached");
             return;
         }
-        bench::stepFor(*course, 1000);
+        bench::stepFor(*runningCourse, 1000);
         const double after = residentMiB();
         state.counters["rss_menu_mib"] = atMenu;
         state.counters["rss_after_mib"] = after;
@@ -289,13 +289,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        course = std::make_unique<backend::Course>(COURSE_APP_DIR);
+        runningCourse = std::make_unique<backend::Course>(COURSE_APP_DIR);
     } catch (const std::exception& e) {
         std::cerr << "loop_bench: " << e.what() << " (run it under an X server, e.g. xvfb-run)\n";
         return 1;
     }
-    app::registerCoursePages(course->stage().classes());
-    if (!course->open(std::string(course::kMainModule)) || !bench::openMenu(*course)) {
+    app::registerCoursePages(runningCourse->stage().classes());
+    if (!runningCourse->open(std::string(course::kMainModule)) || !bench::openMenu(*runningCourse)) {
         std::cerr << "loop_bench: the course does not reach its menu in " << COURSE_APP_DIR << "\n";
         return 1;
     }
@@ -310,6 +310,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("memory/every_module_once", everyModuleOnce)->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    course.reset();
+    runningCourse.reset();
     return 0;
 }
