@@ -42,14 +42,22 @@ std::string heavyModuleJson(int panels) {
     using nlohmann::json;
     json children = json::array();
     for (int i = 0; i < panels; ++i) {
-        children.push_back({{"symbol", "Panel"}, {"name", "ch" + std::to_string(i)}, {"x", (i % 12) * 82}, {"y", (i / 12) * 70}});
-        children.push_back({{"text", {{"text", "word " + std::to_string(i)}, {"size", 18}, {"width", 76}, {"height", 30}}},
-                            {"x", (i % 12) * 82}, {"y", (i / 12) * 70 + 16}});
+        children.push_back(
+            {{"symbol", "Panel"}, {"name", "ch" + std::to_string(i)}, {"x", (i % 12) * 82}, {"y", (i / 12) * 70}});
+        children.push_back(
+            {{"text", {{"text", "word " + std::to_string(i)}, {"size", 18}, {"width", 76}, {"height", 30}}},
+             {"x", (i % 12) * 82},
+             {"y", (i / 12) * 70 + 16}});
     }
     json panel = {{"frames", 2},
-                  {"children", {{{"shape", {{{"roundRect", {0, 0, 76, 60}}, {"radius", 12}, {"fill", "#ffb703"},
-                                             {"stroke", {{"width", 3}, {"color", "#2b2d42"}}}}}}}}}};
-    json doc = {{"format", 1}, {"root", "Root"},
+                  {"children",
+                   {{{"shape",
+                      {{{"roundRect", {0, 0, 76, 60}},
+                        {"radius", 12},
+                        {"fill", "#ffb703"},
+                        {"stroke", {{"width", 3}, {"color", "#2b2d42"}}}}}}}}}};
+    json doc = {{"format", 1},
+                {"root", "Root"},
                 {"symbols", {{"Root", {{"frames", 1}, {"children", children}}}, {"Panel", panel}}}};
     return doc.dump();
 }

@@ -22,9 +22,9 @@
 
 #include "CourseWalk.h"
 #include "app/CoursePages.h"
+#include "course/ModuleTree.h"
 #include "listening/Listening.h"
 #include "listening/StoryReader.h"
-#include "course/ModuleTree.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ double dragReach = 0;
 stage::Point handlePixels() {
     stage::Clip* handle = runningCourse->stage().childAt(0)->find(kStory + "/_trackBar");
     const auto box = handle->bounds(runningCourse->stage());
-    return runningCourse->renderer().stageToPixels().apply(stage::Point{box->x + box->width / 2, box->y + box->height / 2});
+    return runningCourse->renderer().stageToPixels().apply(
+        stage::Point{box->x + box->width / 2, box->y + box->height / 2});
 }
 
 std::vector<Scene> scenes() {
@@ -141,17 +142,20 @@ std::vector<Scene> scenes() {
     return {
         {"still_exercise_page", [] { return openHost(*runningCourse, 2, 2); }},
         {"poster", [] { return openHost(*runningCourse, 2, 0); }},
-        {"narration", [] { return openHost(*runningCourse, course::kUnits) && bench::click(*runningCourse, kStory + "/play_btn"); },
+        {"narration",
+         [] { return openHost(*runningCourse, course::kUnits) && bench::click(*runningCourse, kStory + "/play_btn"); },
          [] {
              // A narration that has ended is started again from the start.
              auto* r = reader();
              if (r && (!r->myChannel || !r->myChannel->playing()))
-                 bench::click(*runningCourse, kStory + "/stop_btn") && bench::click(*runningCourse, kStory + "/play_btn");
+                 bench::click(*runningCourse, kStory + "/stop_btn") &&
+                     bench::click(*runningCourse, kStory + "/play_btn");
          }},
         {"drag",
          [] {
              // The handle takes the mouse once a narration has loaded.
-             if (!openHost(*runningCourse, course::kUnits) || !bench::click(*runningCourse, kStory + "/play_btn")) return false;
+             if (!openHost(*runningCourse, course::kUnits) || !bench::click(*runningCourse, kStory + "/play_btn"))
+                 return false;
              bench::stepFor(*runningCourse, 300);
              dragFrom = handlePixels();
              dragReach = listening::container_mc_1::kTrackWidth * runningCourse->renderer().stageToPixels().sx;
@@ -206,7 +210,8 @@ void loopOnScene(benchmark::State& state, const Scene& scene, bool full) {
         helpers.insert(end.tid());
         if (hand) helpers.insert(hand->tid());
         // The benchmark's own reading of /proc stays outside the CPU measured.
-        const std::uint64_t wakes0 = threadWakes(helpers), frames0 = runningCourse->framesDrawn(), passes0 = runningCourse->passes();
+        const std::uint64_t wakes0 = threadWakes(helpers), frames0 = runningCourse->framesDrawn(),
+                            passes0 = runningCourse->passes();
         const double drawing0 = runningCourse->drawingSeconds();
         const double cpu0 = processCpuSeconds();
         while (bench::nowMs() - start < kRunSeconds * 1000) runningCourse->step();

@@ -9,8 +9,8 @@
 
 #include "HeavyScene.h"
 #include "backend/Renderer.h"
-#include "listening/Listening.h"
 #include "course/ModuleTree.h"
+#include "listening/Listening.h"
 
 namespace {
 

@@ -18,20 +18,19 @@ struct LinkCase {
 
 class OpenableLink : public testing::TestWithParam<LinkCase> {};
 
-TEST_P(OpenableLink, OnlyWebAndMailAddressesPass) { EXPECT_EQ(backend::isOpenableLink(GetParam().url), GetParam().openable); }
+TEST_P(OpenableLink, OnlyWebAndMailAddressesPass) {
+    EXPECT_EQ(backend::isOpenableLink(GetParam().url), GetParam().openable);
+}
 
 INSTANTIATE_TEST_SUITE_P(Links, OpenableLink,
                          testing::Values(LinkCase{"https://www.example.org/", true},
                                          LinkCase{"http://www.example.org/course?x=1&y=2", true},
                                          LinkCase{"HTTPS://WWW.EXAMPLE.ORG/", true},
-                                         LinkCase{"mailto:contact@example.org", true},
-                                         LinkCase{"https://", false},
-                                         LinkCase{"file:///etc/passwd", false},
-                                         LinkCase{"javascript:alert(1)", false},
+                                         LinkCase{"mailto:contact@example.org", true}, LinkCase{"https://", false},
+                                         LinkCase{"file:///etc/passwd", false}, LinkCase{"javascript:alert(1)", false},
                                          LinkCase{"--help", false},
                                          LinkCase{"https://example.org/ --new-window", false},
-                                         LinkCase{"https://example.org/\n", false},
-                                         LinkCase{"", false}));
+                                         LinkCase{"https://example.org/\n", false}, LinkCase{"", false}));
 
 // The opener is a small script that writes its arguments, one per line, so the test sees exactly
 // what it was given.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "course/ModuleTree.h"
 #include "listening/Listening.h"
 #include "listening/PosterPage.h"
 #include "listening/PracticeTable.h"
-#include "course/ModuleTree.h"
 #include "shell/Shell.h"
 #include "support/Harness.h"
 #include "support/Shown.h"

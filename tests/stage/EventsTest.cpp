@@ -30,18 +30,18 @@ stage::ClipPtr box(Harness& h, stage::Clip& parent, const std::string& name, dou
 
 const char* typeName(EventType t) {
     switch (t) {
-        case EventType::Press:
-            return "Press";
-        case EventType::Release:
-            return "Release";
-        case EventType::Click:
-            return "Click";
-        case EventType::RollOver:
-            return "RollOver";
-        case EventType::RollOut:
-            return "RollOut";
-        default:
-            return "other";
+    case EventType::Press:
+        return "Press";
+    case EventType::Release:
+        return "Release";
+    case EventType::Click:
+        return "Click";
+    case EventType::RollOver:
+        return "RollOver";
+    case EventType::RollOut:
+        return "RollOut";
+    default:
+        return "other";
     }
 }
 

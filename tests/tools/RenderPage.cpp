@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "backend/Renderer.h"
 #include "app/CoursePages.h"
+#include "backend/Renderer.h"
 #include "support/Harness.h"
 
 int main(int argc, char** argv) {
