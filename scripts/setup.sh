@@ -10,6 +10,8 @@ packages=(
     espeak-ng lame
     fonts-comic-neue fonts-dejavu-core fonts-noto-color-emoji
     xvfb xauth
+    # the end-to-end test: X input, and the X libraries it reads screenshots and press times with
+    xdotool libx11-dev libxi-dev
 )
 
 missing=()
