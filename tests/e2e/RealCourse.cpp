@@ -32,26 +32,6 @@ constexpr double kMaxDifferingFraction = 0.01;
 
 }  // namespace
 
-Letterbox::Letterbox(int screenWidth, int screenHeight)
-    : scale(std::min(screenWidth / stage::Stage::kWidth, screenHeight / stage::Stage::kHeight)),
-      left(static_cast<int>(std::lround((screenWidth - stage::Stage::kWidth * scale) / 2))),
-      top(static_cast<int>(std::lround((screenHeight - stage::Stage::kHeight * scale) / 2))),
-      width(static_cast<int>(std::lround(stage::Stage::kWidth * scale))),
-      height(static_cast<int>(std::lround(stage::Stage::kHeight * scale))) {}
-
-PixelPoint Letterbox::toScreen(stage::Point p) const {
-    return {static_cast<int>(std::floor(left + p.x * scale)), static_cast<int>(std::floor(top + p.y * scale))};
-}
-
-stage::Point Letterbox::toStage(PixelPoint p) const { return {(p.x - left) / scale, (p.y - top) / scale}; }
-
-PixelRect Letterbox::toScreen(const stage::Rect& r) const {
-    const int x0 = static_cast<int>(std::ceil(left + r.x * scale)), y0 = static_cast<int>(std::ceil(top + r.y * scale));
-    const int x1 = static_cast<int>(std::floor(left + r.right() * scale));
-    const int y1 = static_cast<int>(std::floor(top + r.bottom() * scale));
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 RealCourse::RealCourse(int width, int height)
     : box_(width, height), folder_(makeFolder(width, height)), audio_(folder_ / "sound.raw") {
     screen_ = std::make_unique<VirtualScreen>(width, height);
@@ -197,10 +177,6 @@ bool RealCourse::waitUntilShown(const std::vector<const stage::Clip*>& clips, co
     return false;
 }
 
-bool RealCourse::sanitizerReported() const {
-    const std::string log = program_->logText();
-    return log.find("ERROR: AddressSanitizer") != std::string::npos ||
-           log.find("ERROR: LeakSanitizer") != std::string::npos || log.find("runtime error:") != std::string::npos;
-}
+bool RealCourse::sanitizerReported() const { return holdsSanitizerReport(program_->logText()); }
 
 }  // namespace e2e

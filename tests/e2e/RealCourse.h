@@ -14,7 +14,9 @@
 
 #include "backend/Renderer.h"
 #include "e2e/ChildProcess.h"
+#include "e2e/CourseProgram.h"
 #include "e2e/DiskAudio.h"
+#include "e2e/Letterbox.h"
 #include "e2e/Screenshot.h"
 #include "e2e/VirtualScreen.h"
 #include "e2e/XInput.h"
@@ -25,16 +27,6 @@ namespace e2e {
 // How long the real program may take to show what the reference shows: generous, since the
 // sanitizer build runs on a shared machine. Only a failure waits this long.
 inline constexpr std::chrono::seconds kShowTimeout{60};
-
-// The place of the stage on a width × height screen: scaled uniformly to fit, centred.
-struct Letterbox {
-    Letterbox(int screenWidth, int screenHeight);
-    double scale;
-    int left, top, width, height;  // the stage's area in pixels
-    PixelPoint toScreen(stage::Point p) const;
-    stage::Point toStage(PixelPoint p) const;
-    PixelRect toScreen(const stage::Rect& r) const;
-};
 
 class RealCourse {
 public:
