@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build the course, make its content, run its tests and
-# run the program. Installs only what is missing; prints nothing when everything is already there.
+# run the program, and any more named as arguments (scripts that need more pass them). Installs
+# only what is missing; prints nothing when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,9 @@ packages=(
     espeak-ng lame
     fonts-comic-neue fonts-dejavu-core fonts-noto-color-emoji
     xvfb xauth
+    # the end-to-end test: X input, and the X libraries it reads screenshots and press times with
+    xdotool libx11-dev libxi-dev
+    "$@"
 )
 
 missing=()

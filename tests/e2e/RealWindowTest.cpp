@@ -1,0 +1,296 @@
+// The real program in a real window: english-course started under Xvfb at two screen sizes and
+// driven by X input as a learner drives it, from the intro through the menu into unit 3, its
+// practice page and a single-choice page, back to the menu and out through Exit. Each step checks
+// the screen against the same course run headless, drawn at the screen's size.
+//
+// A step is a function in kSteps; a new page kind adds its own (say, a drag-and-drop page solved
+// by real drags with RealCourse::dragOnto) to the list.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "course/ModuleTree.h"
+#include "e2e/RealCourse.h"
+#include "exercises/PagePlan.h"
+#include "exercises/choice/SingleChoice.h"
+#include "listening/PracticeTable.h"
+#include "support/Shown.h"
+
+namespace {
+
+using e2e::PixelRect;
+using e2e::RealCourse;
+using support::kHost;
+using support::kIntro;
+using support::kMenu;
+
+constexpr int kUnit = 3;
+const std::string kShown = kHost + "/loader";
+const std::string kNavigator = kShown + "/container_mc";
+
+std::string button(int i) { return kMenu + "/btnUnit" + std::to_string(i); }
+std::string tab(int i) { return kHost + "/btnTab" + std::to_string(i); }
+
+// The stage fills the screen's height or width, keeps its 4:3 proportions and is centred; the
+// bars beside it are black.
+void expectStageKeepsItsProportions(RealCourse& c) {
+    const e2e::Screenshot s = c.shot();
+    const e2e::Letterbox& box = c.letterbox();
+    EXPECT_NEAR(static_cast<double>(box.width) / box.height, 4.0 / 3.0, 0.01);
+    EXPECT_TRUE(box.width == s.width || box.height == s.height);
+    auto blackBar = [&](PixelRect r) {
+        const PixelRect in = r.within(s.width, s.height);
+        EXPECT_EQ(e2e::pixelsUnlikeBackground(s, in, 0), 0) << "the bar is not plain";
+        if (!in.empty()) {
+            EXPECT_EQ(s.at(in.x, in.y), 0u) << "the bar is not black";
+        }
+    };
+    blackBar({0, 0, box.left, s.height});
+    blackBar({box.left + box.width, 0, s.width - box.left - box.width, s.height});
+    blackBar({0, 0, s.width, box.top});
+    blackBar({0, box.top + box.height, s.width, s.height - box.top - box.height});
+    // The stage's own edges are drawn: its first and last columns and rows are not black.
+    auto drawn = [&](PixelRect r) { EXPECT_GT(e2e::meanBrightness(s, r), 16) << r.x << "," << r.y; };
+    drawn({box.left, box.top, 1, box.height});
+    drawn({box.left + box.width - 1, box.top, 1, box.height});
+    drawn({box.left, box.top, box.width, 1});
+    drawn({box.left, box.top + box.height - 1, box.width, 1});
+}
+
+void introAfterItsTweens(RealCourse& c) {
+    auto& ref = c.reference();
+    ref.waitFor(kIntro + "/skip_btn");
+    c.settle(6);
+    ASSERT_TRUE(c.waitUntilShown(
+        {kIntro + "/introTitle", kIntro + "/intro_image", kIntro + "/skip_btn", kIntro + "/countact_mc"},
+        "the intro after its tweens"));
+    expectStageKeepsItsProportions(c);
+}
+
+void menuShowsTenTitles(RealCourse& c) {
+    c.click(kIntro + "/skip_btn");
+    c.settle();
+    std::vector<std::string> buttons;
+    for (int i = 0; i < course::kUnits; ++i) buttons.push_back(button(i));
+    ASSERT_TRUE(c.waitUntilShown(buttons, "the menu"));
+    const e2e::Screenshot s = c.shot();
+    for (int i = 0; i < course::kUnits; ++i) {
+        EXPECT_EQ(support::textAt(c.reference().at(kMenu), "btnUnit" + std::to_string(i) + "/unitTxt"),
+                  course::kUnitTitles[static_cast<std::size_t>(i)]);
+        // The title's letters are on the screen, not only its panel.
+        EXPECT_GT(e2e::pixelsUnlikeBackground(s, c.area(button(i) + "/unitTxt")), 100) << "unit " << i + 1;
+    }
+}
+
+void unitTabBar(RealCourse& c) {
+    c.click(button(kUnit - 1));
+    c.settle();
+    std::vector<std::string> bar{kHost + "/unitText", kHost + "/returnBtn"};
+    for (std::size_t i = 0; i < course::kSections.size(); ++i) bar.push_back(tab(static_cast<int>(i)));
+    ASSERT_TRUE(c.waitUntilShown(bar, "unit 3's tab bar"));
+    EXPECT_NE(support::textsIn(c.reference().at(kHost + "/unitText")).find(course::kUnitTitles[kUnit - 1]),
+              std::string::npos);
+}
+
+void practicePageWithBackDimmed(RealCourse& c) {
+    c.click(tab(1));
+    c.settle();
+    const std::string back = kNavigator + "/back_mc";
+    ASSERT_TRUE(c.waitUntilShown({back, kNavigator + "/next_mc", kNavigator + "/Page1"}, "the practice page"));
+    // Against the same page drawn with the back button at its full brightness.
+    stage::Clip& backButton = c.reference().at(back);
+    const PixelRect area = c.area(back).inset(2);
+    const double dimmed = e2e::meanBrightness(c.shot(), area);
+    const stage::ColorTransform was = backButton.colorTransform();
+    backButton.setBrightness(0);
+    const double bright = e2e::meanBrightness(c.referenceShot(), area);
+    backButton.setColorTransform(was);
+    EXPECT_LT(dimmed, bright * 0.85) << "back_mc is not dimmed on the screen";
+}
+
+// X event times are the monotonic clock's milliseconds, modulo 2^32.
+double unwrapXTime(std::uint32_t t) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    const auto ago = static_cast<std::uint32_t>(static_cast<std::uint64_t>(nowMs) - t);
+    return std::floor(nowMs) - ago;
+}
+
+// One press of a word button, timed from the X server's stamp of the press to the disk audio
+// driver's write of the buffer that holds the recording's first frame, `lead` frames before its
+// first loud one.
+struct TimedPress {
+    double latencyMs = 0;
+    double uncertaintyMs = 0;  // 0: a sighting of the file ended exactly with that buffer
+    double seenMs = 0;         // the same, to when the test first saw the buffer: later still
+    std::uint64_t startFrame = 0;
+};
+
+std::optional<TimedPress> timePress(RealCourse& c, const std::string& path, std::uint64_t lead) {
+    const e2e::DiskAudio& audio = c.audio();
+    // The press must start from silence: what played before (the navigator's opening sound, an
+    // earlier press) has ended.
+    if (!audio.waitForQuiet(300, std::chrono::seconds(30))) {
+        ADD_FAILURE() << "the sound output never falls silent";
+        return std::nullopt;
+    }
+    c.input().forgetPresses();
+    auto heard = audio.watchForSound(std::chrono::seconds(20));
+    c.press(path);
+    const auto pressed = c.input().nextPressTime(std::chrono::seconds(10));
+    const auto onset = heard.get();
+    c.release(path);
+    c.settle(1);
+    if (!pressed || !onset) {
+        ADD_FAILURE() << (pressed ? "the press was not heard" : "the X server saw no press");
+        return std::nullopt;
+    }
+    constexpr auto kFrames =
+        static_cast<double>(e2e::DiskAudio::kBufferBytes / (e2e::DiskAudio::kChannels * sizeof(float)));
+    TimedPress t;
+    t.startFrame = onset->frame - std::min(lead, onset->frame);
+    // Buffers go out at the output's pace, so a start some buffers before the loud frame went out
+    // that much earlier.
+    const double buffersBefore = std::floor(static_cast<double>(onset->frame) / kFrames) -
+                                 std::floor(static_cast<double>(t.startFrame) / kFrames);
+    const double earlierMs = buffersBefore * kFrames * 1000 / e2e::DiskAudio::kRate;
+    const double pressMs = unwrapXTime(*pressed);
+    t.latencyMs = onset->handedOverMs - earlierMs - pressMs;
+    t.seenMs = onset->seenMs - earlierMs - pressMs;
+    t.uncertaintyMs = onset->uncertaintyMs;
+    return t;
+}
+
+void wordSoundWithin50ms(RealCourse& c) {
+    const listening::PracticeRow* row = listening::findPracticeRow(kUnit, 1);
+    ASSERT_NE(row, nullptr);
+    // The word whose recording starts soonest, so that its first loud frame comes right at its start.
+    const auto files = listening::practiceSounds(*row);
+    const std::filesystem::path folder =
+        support::courseAppDir() / ("contents/mainScenes/units/unit" + std::to_string(kUnit));
+    int word = -1;
+    std::vector<float> recording;
+    std::uint64_t lead = 0;
+    for (int n = 0; n < row->buttons; ++n) {
+        auto samples = e2e::decodeForOutput(folder / files[static_cast<std::size_t>(n)]);
+        const auto first = e2e::firstLoudFrame(samples);
+        if (first && (word < 0 || *first < lead)) word = n, lead = *first, recording = std::move(samples);
+    }
+    ASSERT_GE(word, 0) << "no practice recording of unit 3 holds sound";
+
+    // A press whose buffer the test saw written is timed exactly; on a loaded machine the test
+    // may look too late, so it presses again, a few times at most, and keeps the best timed one.
+    const std::string path = kNavigator + "/Page1/word" + std::to_string(word);
+    std::optional<TimedPress> best;
+    for (int attempt = 0; attempt < 5 && !(best && best->uncertaintyMs == 0); ++attempt) {
+        const auto t = timePress(c, path, lead);
+        ASSERT_TRUE(t);
+        if (!best || t->uncertaintyMs < best->uncertaintyMs) best = t;
+    }
+    ::testing::Test::RecordProperty("press_to_sound_ms", std::to_string(best->latencyMs));
+    EXPECT_LE(best->latencyMs, 50) << "from the press to its sound (within " << best->uncertaintyMs
+                                   << " ms; seen by the test after " << best->seenMs << " ms)";
+    EXPECT_GE(best->latencyMs, -5) << "the sound came before its press: the clocks do not agree";
+
+    // What was heard is the word's recording, from its start.
+    const std::size_t compared = std::min<std::size_t>(recording.size() / 2, 4410);
+    const auto output = c.audio().frames(best->startFrame, compared, std::chrono::seconds(10));
+    ASSERT_EQ(output.size(), compared * 2);
+    double worst = 0;
+    for (std::size_t i = 0; i < output.size(); ++i)
+        worst = std::max(worst, double{std::fabs(output[i] - recording[i])});
+    EXPECT_LT(worst, 1e-3) << "the output is not word" << word << "'s recording";
+}
+
+void singleChoiceAnsweredRight(RealCourse& c) {
+    const exercises::PlannedPage* planned = nullptr;
+    for (const auto& p : exercises::pagePlan())
+        if (p.unit == kUnit && std::holds_alternative<const exercises::ChoicePage*>(p.row)) {
+            planned = &p;
+            break;
+        }
+    ASSERT_NE(planned, nullptr) << "unit 3 has no single-choice page";
+    const auto& row = *std::get<const exercises::ChoicePage*>(planned->row);
+    const auto section = std::find(course::kSections.begin(), course::kSections.end(), planned->section);
+    c.click(tab(static_cast<int>(section - course::kSections.begin())));
+    c.settle();
+    for (int f = 1; f < planned->frame; ++f) {
+        ASSERT_TRUE(c.waitUntilShown({kNavigator + "/next_mc"}, "the navigator"));
+        c.click(kNavigator + "/next_mc");
+        c.settle(2);
+    }
+    const std::string page = kNavigator + "/" + std::string(row.className);
+    ASSERT_TRUE(c.waitUntilShown({page}, "the single-choice page"));
+    for (int q = 1; q <= row.questions; ++q) {
+        c.click(page + "/" + exercises::choiceName(q, row.rightAns[static_cast<std::size_t>(q - 1)] - '0'));
+        c.settle(0.5);
+    }
+    ASSERT_TRUE(c.waitUntilShown({page}, "the page answered"));
+    c.click(page + "/checkBtn");
+    c.settle(2);
+    const auto* script = c.reference().at(page).script<exercises::SingleChoice>();
+    ASSERT_TRUE(script && script->fullAnswer) << "the right answers did not give Good in the reference";
+    ASSERT_TRUE(c.waitUntilShown({script->fullAnswer.get()}, "Good"));
+}
+
+void returnToTheMenu(RealCourse& c) {
+    c.click(kHost + "/returnBtn");
+    c.settle();
+    std::vector<std::string> buttons;
+    for (int i = 0; i < course::kUnits + 3; ++i) buttons.push_back(button(i));
+    ASSERT_TRUE(c.waitUntilShown(buttons, "the menu again"));
+}
+
+void exitEndsTheProgram(RealCourse& c) {
+    c.click(button(support::kExitButton));
+    const auto status = c.program().wait(e2e::kShowTimeout);
+    ASSERT_TRUE(status) << "the program still runs after Exit";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << e2e::describeStatus(*status) << "\n"
+                                                                 << c.program().logText();
+}
+
+struct Step {
+    const char* name;
+    void (*run)(RealCourse&);
+};
+
+const Step kSteps[] = {
+    {"the intro after its tweens", introAfterItsTweens},
+    {"the menu's ten titles", menuShowsTenTitles},
+    {"unit 3's tab bar", unitTabBar},
+    {"the practice page with back_mc dimmed", practicePageWithBackDimmed},
+    {"a word-sound press heard within 50 ms", wordSoundWithin50ms},
+    {"a single-choice page answered right shows Good", singleChoiceAnsweredRight},
+    {"the return to the menu", returnToTheMenu},
+    {"Exit ends the program with status 0", exitEndsTheProgram},
+};
+
+struct Screen {
+    int width, height;
+};
+
+class RealWindow : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(RealWindow, ALearnersWayThroughTheCourse) {
+    RealCourse c(GetParam().width, GetParam().height);
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        step.run(c);
+        // A later step would act on a screen that differs from what it aims at.
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_FALSE(c.sanitizerReported()) << c.program().logText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RealWindow, ::testing::Values(Screen{1920, 1080}, Screen{1024, 768}),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
+                         });
+
+}  // namespace
