@@ -13,19 +13,21 @@
 #include "backend/ImageCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string file =
-        (std::filesystem::temp_directory_path() / ("course-image-fuzz-" + std::to_string(getpid()) + ".png")).string();
+    static const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    static const std::string file = "course-image-fuzz-" + std::to_string(getpid()) + ".png";
     {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        std::ofstream out(folder / file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     backend::ImageCache cache;
-    cairo_surface_t* plain = cache.get(file, {});
+    cairo_surface_t* plain = cache.get(folder, file, {}, nullptr);
     if (!plain) return 0;
     if (cairo_image_surface_get_width(plain) <= 0 || cairo_image_surface_get_height(plain) <= 0) __builtin_trap();
-    for (const auto& transform : {stage::ColorTransform::brightness(-0.3), stage::ColorTransform::tint(0x3366cc, 0.5)}) {
-        cairo_surface_t* changed = cache.get(file, transform);
-        if (!changed || cairo_image_surface_get_width(changed) != cairo_image_surface_get_width(plain)) __builtin_trap();
+    for (const auto& transform :
+         {stage::ColorTransform::brightness(-0.3), stage::ColorTransform::tint(0x3366cc, 0.5)}) {
+        cairo_surface_t* changed = cache.get(folder, file, transform, nullptr);
+        if (!changed || cairo_image_surface_get_width(changed) != cairo_image_surface_get_width(plain))
+            __builtin_trap();
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backend/Mp3Decoder.h"
+#include "stage/AppFile.h"
 
 namespace e2e {
 
@@ -130,9 +131,16 @@ std::future<std::optional<DiskAudio::Onset>> DiskAudio::watchForSound(std::chron
 }
 
 std::vector<float> decodeForOutput(const std::filesystem::path& mp3) {
-    backend::Mp3Decoder decoder(mp3, DiskAudio::kRate, DiskAudio::kChannels);
-    while (!decoder.complete() && !decoder.failed()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (decoder.failed()) return {};
+    auto opened = stage::openAppFile(mp3.parent_path(), mp3.filename().string());
+    if (!opened.file) return {};
+    // Room for the whole of a word's recording, so the decoder runs to its end without a reader.
+    constexpr std::size_t kRoom = 30 * DiskAudio::kRate;
+    backend::Mp3Decoder decoder(std::make_shared<const stage::AppFile>(std::move(*opened.file)), 0, DiskAudio::kRate,
+                                DiskAudio::kChannels, kRoom);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!decoder.complete() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (decoder.failed() || !decoder.complete()) return {};
     std::vector<float> samples(decoder.available() * DiskAudio::kChannels, 0.0f);
     decoder.addTo(samples.data(), 0, decoder.available());
     return samples;
