@@ -1,13 +1,13 @@
 // The real program in a real window: english-course started under Xvfb at two screen sizes and
 // driven by X input as a learner drives it, from the intro through the menu into unit 3, its
-// practice page and a single-choice page, back to the menu and out through Exit. Each step checks
+// practice page, a single-choice page and a drag-and-drop page, back to the menu and out through Exit. Each step checks
 // the screen against the same course run headless, drawn at the screen's size.
 //
-// A step is a function in kSteps; a new page kind adds its own (say, a drag-and-drop page solved
-// by real drags with RealCourse::dragOnto) to the list.
+// A step is a function in kSteps; a new page kind adds its own to the list.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "e2e/RealCourse.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
+#include "exercises/drag/DragAndDrop.h"
 #include "listening/PracticeTable.h"
 #include "support/Shown.h"
 
@@ -208,35 +209,67 @@ void wordSoundWithin50ms(RealCourse& c) {
     EXPECT_LT(worst, 1e-3) << "the output is not word" << word << "'s recording";
 }
 
-void singleChoiceAnsweredRight(RealCourse& c) {
+// Unit 3's first planned page of the row type `Row` that `wanted` accepts, opened through its tab
+// and the navigator's next button as a learner reaches it; the page's path.
+template <class Row, class Wanted>
+std::string openFirstPage(RealCourse& c, const Row*& row, Wanted wanted) {
     const exercises::PlannedPage* planned = nullptr;
     for (const auto& p : exercises::pagePlan())
-        if (p.unit == kUnit && std::holds_alternative<const exercises::ChoicePage*>(p.row)) {
+        if (p.unit == kUnit && std::holds_alternative<const Row*>(p.row) && wanted(*std::get<const Row*>(p.row))) {
             planned = &p;
             break;
         }
-    ASSERT_NE(planned, nullptr) << "unit 3 has no single-choice page";
-    const auto& row = *std::get<const exercises::ChoicePage*>(planned->row);
+    if (!planned) {
+        ADD_FAILURE() << "unit 3 has no such page";
+        return {};
+    }
+    row = std::get<const Row*>(planned->row);
     const auto section = std::find(course::kSections.begin(), course::kSections.end(), planned->section);
     c.click(tab(static_cast<int>(section - course::kSections.begin())));
     c.settle();
     for (int f = 1; f < planned->frame; ++f) {
-        ASSERT_TRUE(c.waitUntilShown({kNavigator + "/next_mc"}, "the navigator"));
+        if (!c.waitUntilShown({kNavigator + "/next_mc"}, "the navigator")) return {};
         c.click(kNavigator + "/next_mc");
         c.settle(2);
     }
-    const std::string page = kNavigator + "/" + std::string(row.className);
-    ASSERT_TRUE(c.waitUntilShown({page}, "the single-choice page"));
-    for (int q = 1; q <= row.questions; ++q) {
-        c.click(page + "/" + exercises::choiceName(q, row.rightAns[static_cast<std::size_t>(q - 1)] - '0'));
+    const std::string page = kNavigator + "/" + std::string(row->className);
+    if (!c.waitUntilShown({page}, "the exercise page")) return {};
+    return page;
+}
+
+// The page's check clicked, and `Good` shown on the screen as in the reference.
+template <class Engine>
+void checkShowsGood(RealCourse& c, const std::string& page) {
+    c.click(page + "/checkBtn");
+    c.settle(2);
+    const auto* script = c.reference().at(page).script<Engine>();
+    ASSERT_TRUE(script && script->fullAnswer) << "the right answer did not give Good in the reference";
+    ASSERT_TRUE(c.waitUntilShown({script->fullAnswer.get()}, "Good"));
+}
+
+void singleChoiceAnsweredRight(RealCourse& c) {
+    const exercises::ChoicePage* row = nullptr;
+    const std::string page = openFirstPage(c, row, [](const exercises::ChoicePage&) { return true; });
+    ASSERT_FALSE(page.empty());
+    for (int q = 1; q <= row->questions; ++q) {
+        c.click(page + "/" + exercises::choiceName(q, row->rightAns[static_cast<std::size_t>(q - 1)] - '0'));
         c.settle(0.5);
     }
     ASSERT_TRUE(c.waitUntilShown({page}, "the page answered"));
-    c.click(page + "/checkBtn");
-    c.settle(2);
-    const auto* script = c.reference().at(page).script<exercises::SingleChoice>();
-    ASSERT_TRUE(script && script->fullAnswer) << "the right answers did not give Good in the reference";
-    ASSERT_TRUE(c.waitUntilShown({script->fullAnswer.get()}, "Good"));
+    checkShowsGood<exercises::SingleChoice>(c, page);
+}
+
+void dragAndDropSolvedByDrags(RealCourse& c) {
+    const exercises::DragPage* row = nullptr;
+    const std::string page = openFirstPage(c, row, [](const exercises::DragPage& r) { return !r.categorySort; });
+    ASSERT_FALSE(page.empty());
+    // The last item first, so that no card is let go over a free neighbour of its own target.
+    for (int n = row->items - 1; n >= 0; --n) {
+        c.dragOnto(page + "/drag" + std::to_string(n), page + "/drop" + std::to_string(n));
+        c.settle(0.5);
+    }
+    ASSERT_TRUE(c.waitUntilShown({page}, "the cards on their pictures"));
+    checkShowsGood<exercises::DragAndDrop>(c, page);
 }
 
 void returnToTheMenu(RealCourse& c) {
@@ -267,6 +300,7 @@ const Step kSteps[] = {
     {"the practice page with back_mc dimmed", practicePageWithBackDimmed},
     {"a word-sound press heard within 50 ms", wordSoundWithin50ms},
     {"a single-choice page answered right shows Good", singleChoiceAnsweredRight},
+    {"a drag-and-drop page solved by real drags shows Good", dragAndDropSolvedByDrags},
     {"the return to the menu", returnToTheMenu},
     {"Exit ends the program with status 0", exitEndsTheProgram},
 };
