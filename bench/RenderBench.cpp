@@ -1,5 +1,5 @@
-// Full redraws of the heavy scene at common screen sizes, and the skipped redraw when nothing
-// changed.
+// Full redraws of the heavy scene at common screen sizes up to 3840×2160, frames while a panel is
+// dragged, and the skipped redraw when nothing changed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -23,7 +23,7 @@ void renderHeavyScene(benchmark::State& state) {
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(renderHeavyScene)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+BENCHMARK(renderHeavyScene)->Args({1920, 1080})->Args({1024, 768})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void renderWhileDragging(benchmark::State& state) {
     stage::SilentAudioDevice audio;
@@ -31,7 +31,8 @@ void renderWhileDragging(benchmark::State& state) {
     auto stage = stage::Stage::create(".", audio, system);
     bench::buildHeavyScene(*stage);
     stage::Clip* dragged = stage->childAt(0)->childAt(5);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(state.range(0)),
+                                                          static_cast<int>(state.range(1)));
     backend::Renderer renderer;
     renderer.render(*stage, surface, true);
     double x = 0;
@@ -41,7 +42,7 @@ void renderWhileDragging(benchmark::State& state) {
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(renderWhileDragging)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderWhileDragging)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 void renderNothingChanged(benchmark::State& state) {
     stage::SilentAudioDevice audio;

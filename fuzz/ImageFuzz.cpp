@@ -23,9 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cairo_surface_t* plain = cache.get(file, {});
     if (!plain) return 0;
     if (cairo_image_surface_get_width(plain) <= 0 || cairo_image_surface_get_height(plain) <= 0) __builtin_trap();
-    for (const auto& transform : {stage::ColorTransform::brightness(-0.3), stage::ColorTransform::tint(0x3366cc, 0.5)}) {
+    for (const auto& transform :
+         {stage::ColorTransform::brightness(-0.3), stage::ColorTransform::tint(0x3366cc, 0.5)}) {
         cairo_surface_t* changed = cache.get(file, transform);
-        if (!changed || cairo_image_surface_get_width(changed) != cairo_image_surface_get_width(plain)) __builtin_trap();
+        if (!changed || cairo_image_surface_get_width(changed) != cairo_image_surface_get_width(plain))
+            __builtin_trap();
     }
     return 0;
 }
