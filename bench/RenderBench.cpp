@@ -1,6 +1,6 @@
-// Full redraws of the heavy scene at common screen sizes, a frame while one of its panels is
-// dragged, and the skipped redraw when nothing changed; and frames of the course's own pages that
-// move while nothing else does, drawn from the damage and drawn whole.
+// Full redraws of the heavy scene at common screen sizes up to 3840×2160, frames while one of its
+// panels is dragged (drawn from the damage and drawn whole), and the skipped redraw when nothing
+// changed; and frames of the course's own pages that move while nothing else does.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -29,7 +29,7 @@ void renderHeavyScene(benchmark::State& state) {
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(renderHeavyScene)->Args({1920, 1080})->Args({1024, 768})->Unit(benchmark::kMillisecond);
+BENCHMARK(renderHeavyScene)->Args({1920, 1080})->Args({1024, 768})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
 // Arg 0: drawn from the damage; 1: drawn whole.
 void renderWhileDragging(benchmark::State& state) {
@@ -38,10 +38,11 @@ void renderWhileDragging(benchmark::State& state) {
     auto stage = stage::Stage::create(".", audio, system);
     bench::buildHeavyScene(*stage);
     stage::Clip* dragged = stage->childAt(0)->childAt(5);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1920, 1080);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(state.range(0)),
+                                                          static_cast<int>(state.range(1)));
     backend::Renderer renderer;
     renderer.render(*stage, surface, true);
-    renderer.setFullRedraw(state.range(0) == 1);
+    renderer.setFullRedraw(state.range(2) == 1);
     double x = 0;
     for (auto _ : state) {
         dragged->setX(x += 1);
@@ -49,7 +50,16 @@ void renderWhileDragging(benchmark::State& state) {
     }
     cairo_surface_destroy(surface);
 }
-BENCHMARK(renderWhileDragging)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+// Args: the screen's width and height, and 1 to draw whole.
+BENCHMARK(renderWhileDragging)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({3840, 2160, 1})
+    ->ArgNames({"w", "h", "whole"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A page of the course opened as the program's first module, and what changes on it each frame.
 struct MovingPage {

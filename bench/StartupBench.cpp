@@ -1,9 +1,12 @@
 // Start-up of the course in fresh processes, as the program does it: process start to the first drawn
-// frame of the main movie, then idle draws, the hand-over of a frame to the screen and peak memory.
-// Needs an X server (xvfb-run); sound goes to SDL's dummy driver unless SDL_AUDIODRIVER names another.
+// frame of the main movie, against a bare SDL2 window started the same way; then idle draws and CPU,
+// the hand-over of a frame to the screen, peak memory with a unit open and after visiting every
+// module once. Needs an X server (xvfb-run); sound goes to SDL's dummy driver unless
+// SDL_AUDIODRIVER names another.
 #include <SDL.h>
 #include <cairo.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include "app/CoursePages.h"
 #include "backend/Course.h"
 #include "course/ModuleTree.h"
+#include "stage/Loader.h"
 
 extern char** environ;
 
@@ -54,7 +58,73 @@ double meanMs(int frames, F draw) {
 }
 
 // One start-up, in this process: prints "name=value" figures on one line.
-int child(double launchedMs, const std::filesystem::path& appDir) {
+// Process CPU time so far, every thread's, in milliseconds.
+double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+const std::string kIntro = "mainScene_mc/loader/mainIntro_mc";
+const std::string kMenu = kIntro + "/loader/mainMenu_mc";
+const std::string kTabs = kMenu + "/loader/mainTab_mc";
+
+// From unit 3's practice page, every module once: each of the menu's hosts (its Exit button
+// aside) and every tab of it, each shown until its opening sound had a moment to start.
+template <class Click>
+bool visitEveryModule(backend::Course& course, Click& clickWhenReady) {
+    stage::Clip* root = course.stage().childAt(0);
+    auto runFor = [&](double ms) {
+        const double until = nowMs() + ms;
+        while (nowMs() < until) course.step();
+    };
+    auto shows = [&] {
+        const auto* loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
+        const double until = nowMs() + 8000;
+        while (nowMs() < until && !(loader && loader->content())) {
+            course.step();
+            loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
+        }
+        runFor(300);
+        return loader && loader->content();
+    };
+    if (!clickWhenReady(kTabs + "/returnBtn")) return false;
+    // The units, the stories and the dictionary; the last button leaves.
+    for (int button = 0; button < course::kUnits + 2; ++button) {
+        if (!clickWhenReady(kMenu + "/btnUnit" + std::to_string(button)) || !shows()) return false;
+        for (int tab = 1; root->find(kTabs + "/btnTab" + std::to_string(tab)); ++tab)
+            if (!clickWhenReady(kTabs + "/btnTab" + std::to_string(tab)) || !shows()) return false;
+        if (!clickWhenReady(kTabs + "/returnBtn")) return false;
+        runFor(200);
+    }
+    return true;
+}
+
+// A bare SDL2 window made the way the course makes its own, filled and shown once: what start-up
+// to a first frame costs before any of the course's own work.
+int bareChild(double launchedMs) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_DisplayMode desktop{};
+    int w = 1024, h = 768;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) w = desktop.w, h = desktop.h;
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, w, h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return 1;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+    SDL_UpdateWindowSurface(window);
+    const double drawnMs = nowMs();
+    std::cout << "bare_start=" << drawnMs - launchedMs << std::endl;
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
+
+int child(double launchedMs, const std::filesystem::path& appDir, bool visitAll) {
     const double mainMs = nowMs();
     backend::Course course(appDir);
     const double courseMs = nowMs();
@@ -92,7 +162,26 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     const double idlePeak = peakMiB();
 
     // On to a unit, as a learner goes: the intro's start button, unit 3, its practice tab.
-    if (!bench::openMenu(course) || !bench::openHost(course, 2, 1)) {
+    stage::Clip* root = stage.childAt(0);
+    auto clickWhenReady = [&](std::string_view path) {
+        const double until = nowMs() + 8000;
+        while (nowMs() < until) {
+            stage::Clip* c = root ? root->find(path) : nullptr;
+            // A control that springs in is clicked once it stands at full size.
+            if (c && c->scaleX() >= 0.999 && c->scaleY() >= 0.999) {
+                const auto box = c->bounds(stage);
+                if (!box) return false;
+                const stage::Point centre{box->x + box->width / 2, box->y + box->height / 2};
+                stage.pointerDown(centre);
+                stage.pointerUp(centre);
+                return true;
+            }
+            course.step();
+        }
+        return false;
+    };
+    if (!clickWhenReady(kIntro + "/skip_btn") || !clickWhenReady(kMenu + "/btnUnit2") ||
+        !clickWhenReady(kTabs + "/btnTab1")) {
         std::cerr << "startup_bench: could not reach unit 3's practice page\n";
         return 1;
     }
@@ -102,20 +191,28 @@ int child(double launchedMs, const std::filesystem::path& appDir) {
     // Draws of the practice page once it stands still: none are wanted; an expose from the window
     // manager shows here as one.
     const std::uint64_t drawnBefore = course.framesDrawn();
+    const double cpuBefore = cpuMs();
     const double idleFrom = nowMs();
     while (nowMs() - idleFrom < kIdleSeconds * 1000) stepAwake(course);
     const std::uint64_t idleDraws = course.framesDrawn() - drawnBefore;
+    const double idleCpu = cpuMs() - cpuBefore;
+    const double unitPeak = peakMiB();
+    if (visitAll && !visitEveryModule(course, clickWhenReady)) {
+        std::cerr << "startup_bench: could not visit every module\n";
+        return 1;
+    }
 
     std::cout << "start=" << drawnMs - launchedMs << " exec_to_main=" << mainMs - launchedMs
               << " course=" << courseMs - mainMs << " open=" << openMs - courseMs << " first_step=" << drawnMs - openMs
-              << " steps=" << steps << " idle_draws=" << idleDraws << " draw=" << drawMs << " render=" << renderMs
-              << " update=" << updateMs << " peak_idle_mib=" << idlePeak << " peak_mib=" << peakMiB()
+              << " steps=" << steps << " idle_draws=" << idleDraws << " idle_cpu=" << idleCpu << " draw=" << drawMs
+              << " render=" << renderMs << " update=" << updateMs << " peak_idle_mib=" << idlePeak
+              << " peak_mib=" << unitPeak << (visitAll ? " peak_all_mib=" + std::to_string(peakMiB()) : std::string())
               << " width=" << width << " height=" << height << std::endl;
     return 0;
 }
 
-// Runs one child and reads its figures.
-std::map<std::string, double> runChild(const std::string& self, const std::string& appDir) {
+// Runs one child ("--child", "--visit-all" or "--bare") and reads its figures.
+std::map<std::string, double> runChild(const std::string& self, const std::string& mode, const std::string& appDir) {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -125,7 +222,7 @@ std::map<std::string, double> runChild(const std::string& self, const std::strin
     posix_spawn_file_actions_addclose(&actions, out[1]);
     char launched[32];
     std::snprintf(launched, sizeof launched, "%.6f", nowMs());
-    std::vector<std::string> args{self, "--child", launched, appDir};
+    std::vector<std::string> args{self, mode, launched, appDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -152,9 +249,10 @@ std::map<std::string, double> runChild(const std::string& self, const std::strin
 int main(int argc, char** argv) {
     // Before anything opens SDL, and inherited by every run.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc == 4 && std::string(argv[1]) == "--child") {
+    if (argc == 4 && std::string(argv[1]) == "--bare") return bareChild(std::stod(argv[2]));
+    if (argc == 4 && (std::string(argv[1]) == "--child" || std::string(argv[1]) == "--visit-all")) {
         try {
-            return child(std::stod(argv[2]), argv[3]);
+            return child(std::stod(argv[2]), argv[3], std::string(argv[1]) == "--visit-all");
         } catch (const std::exception& e) {
             std::cerr << "startup_bench: " << e.what() << "\n";
             return 1;
@@ -169,31 +267,45 @@ int main(int argc, char** argv) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) return 1;
 
+    // The course and a bare window take turns, so that both meet the machine in the same state.
     std::map<std::string, std::vector<double>> all;
     for (int i = 0; i < kRuns; ++i) {
-        const auto figures = runChild(self, appDir);
-        if (figures.empty()) {
-            std::cerr << "startup_bench: run " << i + 1 << " failed\n";
-            return 1;
+        for (const char* mode : {"--child", "--bare"}) {
+            const auto figures = runChild(self, mode, appDir);
+            if (figures.empty()) {
+                std::cerr << "startup_bench: run " << i + 1 << " (" << mode << ") failed\n";
+                return 1;
+            }
+            for (const auto& [name, value] : figures) all[name].push_back(value);
         }
-        for (const auto& [name, value] : figures) all[name].push_back(value);
+        all["start_ratio"].push_back(all["start"].back() / all["bare_start"].back());
     }
+    const auto visit = runChild(self, "--visit-all", appDir);
+    if (visit.empty()) {
+        std::cerr << "startup_bench: the run through every module failed\n";
+        return 1;
+    }
+    all["peak_all_mib"].push_back(visit.at("peak_all_mib"));
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     std::printf("%d fresh runs, %gx%g window, audio driver %s\n", kRuns, all["width"][0], all["height"][0], driver);
     std::printf("%-14s %10s %10s %10s\n", "figure", "mean", "min", "max");
     const std::pair<const char*, const char*> rows[] = {
         {"start", "ms    process start to first drawn frame"},
+        {"bare_start", "ms    the same for a bare SDL2 window, started the same way"},
+        {"start_ratio", "      course start over bare-window start, run by run"},
         {"exec_to_main", "ms    of which: loading the program"},
         {"course", "ms    of which: window, audio and system services"},
         {"open", "ms    of which: reading and building the main movie"},
         {"first_step", "ms    of which: the first loop pass, up to its draw"},
         {"steps", "      loop passes until the first draw"},
         {"idle_draws", "      frames drawn in 1 s of an unchanged page"},
+        {"idle_cpu", "ms    CPU time used in that second, every thread"},
         {"draw", "ms    forced Window::draw: render and hand-over"},
         {"render", "ms    of which: the render alone"},
         {"update", "ms    of which: SDL_UpdateWindowSurface alone"},
         {"peak_idle_mib", "MiB   VmHWM with the page shown"},
-        {"peak_mib", "MiB   VmHWM after its recording played"},
+        {"peak_mib", "MiB   VmHWM with unit 3's practice page open, its recording played"},
+        {"peak_all_mib", "MiB   VmHWM after visiting every module once (one run)"},
     };
     for (const auto& [name, what] : rows) {
         const auto& v = all[name];

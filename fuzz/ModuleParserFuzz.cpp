@@ -1,4 +1,4 @@
-// Build, from the project folder: CXX=clang++ cmake -S . -B /tmp/fuzzbuild -DCOURSE_FUZZ=ON
+// Built and run by scripts/fuzz.sh; by hand: CXX=clang++ cmake -S . -B /tmp/fuzzbuild -DCOURSE_FUZZ=ON
 //   -DCOURSE_TESTS=OFF && cmake --build /tmp/fuzzbuild --target module_parser_fuzz
 // Run: /tmp/fuzzbuild/fuzz/module_parser_fuzz -max_total_time=20 CORPUS_DIR (seed it with module files)
 #include <cstddef>
