@@ -79,13 +79,13 @@ bool visitEveryModule(backend::Course& course, Click& clickWhenReady) {
     stage::Clip* root = course.stage().childAt(0);
     auto runFor = [&](double ms) {
         const double until = nowMs() + ms;
-        while (nowMs() < until) course.step();
+        while (nowMs() < until) stepAwake(course);
     };
     auto shows = [&] {
         const auto* loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
         const double until = nowMs() + 8000;
         while (nowMs() < until && !(loader && loader->content())) {
-            course.step();
+            stepAwake(course);
             loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
         }
         runFor(300);
@@ -176,7 +176,7 @@ int child(double launchedMs, const std::filesystem::path& appDir, bool visitAll)
                 stage.pointerUp(centre);
                 return true;
             }
-            course.step();
+            stepAwake(course);
         }
         return false;
     };
