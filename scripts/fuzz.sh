@@ -1,35 +1,40 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of what a publisher may drop into the course folder, each for SECONDS:
-#   scripts/fuzz.sh [--app APP_FOLDER] [SECONDS]     (60 s each unless given)
+#   scripts/fuzz.sh [--app APP_FOLDER] [--fresh] [SECONDS]     (60 s each unless given)
 # module_parser_fuzz (module files), mp3_fuzz (a recording through the decoder and the mixer) and
 # image_fuzz (a PNG through the renderer's image cache), built with clang and libFuzzer in
 # build/fuzz and started from a corpus of the real files: the course's module files and
-# recordings from APP_FOLDER, or from a content build of its own when none is given. Prints the
-# executions of each and fails on the first crash or sanitizer report; the input that caused it
-# is kept in build/fuzz/findings.
+# recordings from APP_FOLDER, or else from the release build's (build/release, as run.sh makes
+# it). New inputs are kept in build/fuzz/corpus for the next run; --fresh starts from the seeds
+# alone and keeps nothing (CI's short runs). Prints the executions of each and fails on the first
+# crash or sanitizer report; the input that caused it is kept in build/fuzz/findings.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/fuzz"
 app=""
+fresh=0
 seconds=60
 while (($#)); do
     case "$1" in
     --app) app=$2; shift 2 ;;
-    *[!0-9]* | "") echo "usage: scripts/fuzz.sh [--app APP_FOLDER] [SECONDS]" >&2; exit 2 ;;
+    --fresh) fresh=1; shift ;;
+    *[!0-9]* | "") echo "usage: scripts/fuzz.sh [--app APP_FOLDER] [--fresh] [SECONDS]" >&2; exit 2 ;;
     *) seconds=$1; shift ;;
     esac
 done
 
 "$root/scripts/setup.sh" clang libclang-rt-14-dev
 
-# The fuzz targets alone need building; the content only when no folder of it is given.
+# Only the fuzz targets are built with clang; the content, when no folder of it is given, comes
+# from the release build, which the project's own compiler makes.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DCOURSE_FUZZ=ON -DCOURSE_TESTS=OFF >/dev/null
 cmake --build "$build" --target module_parser_fuzz mp3_fuzz image_fuzz png_seeds
 if [[ -z "$app" ]]; then
-    cmake --build "$build" --target content
-    app="$build/app"
+    cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOURSE_TESTS=OFF >/dev/null
+    cmake --build "$root/build/release" --target content
+    app="$root/build/release/app"
 fi
 if [[ ! -f "$app/main.json" ]]; then
     echo "fuzz.sh: no course in $app" >&2
@@ -39,6 +44,10 @@ fi
 # Seeds: every module file; every twentieth recording and the test tone (they differ little);
 # pictures drawn by cairo in each layout it writes, as the course ships none.
 corpus="$build/corpus"
+if ((fresh)); then
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+fi
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/module" "$seeds/mp3" "$seeds/image" "$build/findings"

@@ -36,21 +36,20 @@ harness=$!
 "$build/tests/e2e_soak" "$seconds" "$seed" >"$logs/real-window.log" 2>&1 &
 window=$!
 
+# Waits for one of the two; on success prints its summary lines, on failure the end of its log.
 failed=0
-if wait "$harness"; then
-    grep -h "random steps" "$logs/random-use.log" || true
-else
-    echo "soak.sh: the random-use test failed:" >&2
-    tail -n 60 "$logs/random-use.log" >&2
-    failed=1
-fi
-if wait "$window"; then
-    grep -h "^e2e_soak:" "$logs/real-window.log" || true
-else
-    echo "soak.sh: the real program failed under random input:" >&2
-    tail -n 60 "$logs/real-window.log" >&2
-    failed=1
-fi
+report() {
+    local pid=$1 log=$2 summary=$3 what=$4
+    if wait "$pid"; then
+        grep -h "$summary" "$log" || true
+    else
+        echo "soak.sh: $what failed:" >&2
+        tail -n 60 "$log" >&2
+        failed=1
+    fi
+}
+report "$harness" "$logs/random-use.log" "random steps" "the random-use test"
+report "$window" "$logs/real-window.log" "^e2e_soak:" "the real program under random input"
 if ((failed == 0)); then
     rm -rf "$logs"
     echo "soak.sh: passed"

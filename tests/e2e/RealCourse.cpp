@@ -15,8 +15,8 @@ namespace e2e {
 
 namespace {
 
-// A folder of the test's own under the build's temporary folder, for the sound file, the
-// program's log and pictures of failures.
+// A folder of the test's own in the temporary folder, for the sound file, the program's log and
+// pictures of failures.
 std::filesystem::path makeFolder(int width, int height) {
     std::random_device rd;
     const auto folder =
@@ -36,13 +36,7 @@ RealCourse::RealCourse(int width, int height)
     : box_(width, height), folder_(makeFolder(width, height)), audio_(folder_ / "sound.raw") {
     screen_ = std::make_unique<VirtualScreen>(width, height);
     input_ = std::make_unique<XInput>(screen_->display());
-    const auto appDir = support::courseAppDir();
-    ChildProcess::Options options;
-    options.env = {
-        {"DISPLAY", screen_->display()}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio_.file().string()}};
-    options.cwd = appDir;
-    options.log = folder_ / "program.log";
-    program_ = std::make_unique<ChildProcess>(std::vector<std::string>{(appDir / "english-course").string()}, options);
+    program_ = startCourse(screen_->display(), audio_.file(), folder_ / "program.log");
     reference_.open();
 }
 
@@ -56,8 +50,6 @@ RealCourse::~RealCourse() {
         std::filesystem::remove_all(folder_, ec);
     }
 }
-
-PixelPoint RealCourse::aim(std::string_view path) { return pixelFor(reference_.h.aim(reference_.at(path))); }
 
 PixelRect RealCourse::area(const stage::Clip& clip) {
     const auto box = clip.bounds(reference_.h.stage());

@@ -53,8 +53,6 @@ public:
     // The reference's clock runs on by `seconds`, as the program's runs on its own.
     void settle(double seconds = 8);
 
-    // The screen point an action on the control is sent to.
-    PixelPoint aim(std::string_view path);
     // The control's area on the screen.
     PixelRect area(std::string_view path);
     PixelRect area(const stage::Clip& clip);

@@ -89,8 +89,6 @@ void XInput::drag(const std::vector<PixelPoint>& path) {
 
 void XInput::key(const std::string& name) { xdotool({"key", name}); }
 
-void XInput::type(const std::string& text) { xdotool({"type", "--delay", "20", text}); }
-
 void XInput::readEvents() {
     while (XPending(x_)) {
         XEvent e;

@@ -33,7 +33,6 @@ public:
     void drag(const std::vector<PixelPoint>& path);
     // An X key name ("BackSpace", "a", "space").
     void key(const std::string& name);
-    void type(const std::string& text);
 
     // The X server time (milliseconds, the server's clock) of the next button press not yet
     // taken, waiting up to `timeout` for it.
