@@ -222,11 +222,7 @@ public:
             return;
         }
         if (!p.categories.empty()) problems_.add(where, "only the sorting page has categories");
-        if (p.pairs.size() != static_cast<std::size_t>(row.items)) {
-            problems_.add(where, "has " + count(p.pairs.size(), "pair") + ", the page places " +
-                                     std::to_string(row.items) + " items");
-            return;
-        }
+        if (!onePairPerItem(where, p, row.items)) return;
         for (std::size_t i = 0; i < p.pairs.size(); ++i) {
             const std::string at = where + ", pair " + std::to_string(i + 1);
             const Pair& pair = p.pairs[i];
@@ -240,6 +236,14 @@ public:
                 problems_.add(at, "the targets of one page are all pictures or all sentence endings");
             item(at, pair.target);
         }
+    }
+
+    // A drag page of either kind holds a pair for each item it places.
+    bool onePairPerItem(const std::string& where, const PageContent& p, int items) {
+        if (p.pairs.size() == static_cast<std::size_t>(items)) return true;
+        problems_.add(where,
+                      "has " + count(p.pairs.size(), "pair") + ", the page places " + std::to_string(items) + " items");
+        return false;
     }
 
     // Every line-matching page of the unit has its content, and each fits its row: a pair per
@@ -258,11 +262,7 @@ public:
         if (static_cast<int>(p.words.size()) != buttons)
             problems_.add(where, "has " + count(p.words.size(), "word") + " for its sound buttons, the page places " +
                                      std::to_string(buttons));
-        if (p.pairs.size() != static_cast<std::size_t>(row.items)) {
-            problems_.add(where, "has " + count(p.pairs.size(), "pair") + ", the page places " +
-                                     std::to_string(row.items) + " items");
-            return;
-        }
+        if (!onePairPerItem(where, p, row.items)) return;
         for (std::size_t i = 0; i < p.pairs.size(); ++i) {
             const std::string at = where + ", pair " + std::to_string(i + 1);
             item(at + " item", p.pairs[i].item);
