@@ -43,11 +43,11 @@ fi
 
 # Seeds: every module file; every twentieth recording and the test tone (they differ little);
 # pictures drawn by cairo in each layout it writes, as the course ships none.
+# The targets write each input to a scratch file in TMPDIR; a folder of this run's own holds them.
+scratch=$(mktemp -d)
 corpus="$build/corpus"
-if ((fresh)); then
-    corpus=$(mktemp -d)
-    trap 'rm -rf "$corpus"' EXIT
-fi
+if ((fresh)); then corpus="$scratch/corpus"; fi
+trap 'rm -rf "$scratch"' EXIT
 seeds="$build/seeds"
 rm -rf "$seeds"
 mkdir -p "$seeds/module" "$seeds/mp3" "$seeds/image" "$build/findings"
@@ -65,7 +65,7 @@ for target in module mp3 image; do
     mkdir -p "$corpus/$target"
     log="$build/$target.log"
     # New inputs go to the corpus folder, so that later runs start where this one stopped.
-    if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$program" -max_total_time="$seconds" -timeout=20 \
+    if TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$program" -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
         "$corpus/$target" "$seeds/$target" >"$log" 2>&1; then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
