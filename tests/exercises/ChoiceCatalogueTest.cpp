@@ -20,6 +20,7 @@
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
+#include "support/ExercisePageDriver.h"
 #include "support/Harness.h"
 
 namespace {
@@ -56,10 +57,7 @@ std::vector<PageCase> allPages() {
 
 std::string caseName(const testing::TestParamInfo<PageCase>& info) {
     const ChoicePage& r = *info.param.row;
-    std::string name = "unit" + std::to_string(r.unit) + "_" + std::string(r.section) + "_" + std::string(r.className);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return support::pageTestName(r.unit, r.section, r.className);
 }
 
 class ChoicePageOnItsModule : public testing::TestWithParam<PageCase>, protected choicetest::CoursePage {

@@ -13,6 +13,7 @@
 #include "CoursePage.h"
 #include "CourseSource.h"
 #include "exercises/choice/ChoiceCatalogue.h"
+#include "support/ExercisePageDriver.h"
 #include "support/Shown.h"
 
 namespace {
@@ -39,10 +40,7 @@ std::vector<PageCase> pages(bool withWordButtonsOnly) {
 
 std::string caseName(const testing::TestParamInfo<PageCase>& info) {
     const ChoicePage& r = *info.param.row;
-    std::string name = "unit" + std::to_string(r.unit) + "_" + std::string(r.section) + "_" + std::string(r.className);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return support::pageTestName(r.unit, r.section, r.className);
 }
 
 // What a choice clip shows, in the content's own terms.

@@ -16,6 +16,7 @@
 #include "CourseDragPage.h"
 #include "exercises/drag/CategorySort.h"
 #include "exercises/drag/DragCatalogue.h"
+#include "support/ExercisePageDriver.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ using exercises::DragPage;
 
 std::string caseName(const testing::TestParamInfo<const DragPage*>& info) {
     const DragPage& r = *info.param;
-    std::string name = "unit" + std::to_string(r.unit) + "_" + std::string(r.section) + "_" + std::string(r.className);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return support::pageTestName(r.unit, r.section, r.className);
 }
 
 std::vector<const DragPage*> allRows() {

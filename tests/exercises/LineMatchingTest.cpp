@@ -466,12 +466,8 @@ TEST_P(EveryLinePage, OneItemOffGivesWrongOnFrameTwo) {
 
 INSTANTIATE_TEST_SUITE_P(AllLinePages, EveryLinePage, testing::ValuesIn(linePlan()),
                          [](const testing::TestParamInfo<const exercises::PlannedPage*>& param) {
-                             std::string name = "unit" + std::to_string(param.param->unit) + "_" +
-                                                std::string(param.param->section) + "_" +
-                                                std::string(param.param->className);
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
+                             return support::pageTestName(param.param->unit, param.param->section,
+                                                          param.param->className);
                          });
 
 TEST(LineCatalogue, HasTheTwentyThreePagesOfTheCourse) { EXPECT_EQ(linePlan().size(), 23U); }

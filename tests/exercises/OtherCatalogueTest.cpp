@@ -17,6 +17,7 @@
 #include "exercises/PagePlan.h"
 #include "exercises/other/MultiSelect.h"
 #include "exercises/other/Typing.h"
+#include "support/ExercisePageDriver.h"
 #include "support/Shown.h"
 
 namespace {
@@ -34,10 +35,7 @@ std::vector<const PlannedPage*> pagesOfKind() {
 
 std::string caseName(const testing::TestParamInfo<const PlannedPage*>& info) {
     const PlannedPage& p = *info.param;
-    std::string name = "unit" + std::to_string(p.unit) + "_" + std::string(p.section) + "_" + std::string(p.className);
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return support::pageTestName(p.unit, p.section, p.className);
 }
 
 class OnePageOfAKind : public testing::TestWithParam<const PlannedPage*> {

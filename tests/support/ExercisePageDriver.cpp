@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "app/CoursePages.h"
 #include "course/ModuleTree.h"
 
 namespace support {
+
+std::string pageTestName(int unit, std::string_view section, std::string_view className) {
+    std::string name = "unit" + std::to_string(unit) + "_" + std::string(section) + "_" + std::string(className);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
 
 ExercisePageDriver::ExercisePageDriver(std::filesystem::path appDir) : h(std::move(appDir)) {
     app::registerCoursePages(h.stage().classes());

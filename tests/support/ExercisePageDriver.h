@@ -13,6 +13,10 @@
 
 namespace support {
 
+// A test's name for a page: "unit3_review_exe_a_10", every character not a letter or digit an
+// underscore, as test names must be.
+std::string pageTestName(int unit, std::string_view section, std::string_view className);
+
 class ExercisePageDriver {
 public:
     explicit ExercisePageDriver(std::filesystem::path appDir = courseAppDir());
