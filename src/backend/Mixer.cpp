@@ -125,8 +125,12 @@ void Mixer::mix(float* out, std::size_t frames) {
         std::lock_guard lock(mutex_);
         for (Voice& v : voices_) {
             if (v.ended() || !v.source) continue;
+            const bool complete = v.source->complete();  // first: then available() is final
             const std::size_t available = v.source->available();
             if (v.position >= available) continue;
+            // A voice whose decoding is behind waits for a whole buffer: a slow start or a stall
+            // then delays the sound instead of chopping it into fragments with gaps between.
+            if (!complete && available - v.position < frames) continue;
             const std::size_t n = std::min(frames, available - v.position);
             v.source->addTo(out, v.position, n);
             v.position += n;

@@ -57,8 +57,8 @@ public:
     std::optional<std::uint64_t> startDelayFrames(stage::VoiceId voice) const;
 
     // Writes `frames` interleaved frames: the sum of every voice, clamped to -1..1 (a sample that is
-    // not a number gives 0). A voice that has caught up with its source's decoding gets silence and
-    // waits there. Allocates nothing.
+    // not a number gives 0). A voice whose source has fewer than `frames` decoded frames ahead of it
+    // (and is still decoding) gets silence and waits there. Allocates nothing.
     void mix(float* out, std::size_t frames);
 
 private:

@@ -524,26 +524,36 @@ TEST(MixerTest, FinishesOnlyAtTheEndOfACompleteSource) {
     EXPECT_DOUBLE_EQ(mixer.positionMs(late), msOf(1000));
 }
 
-TEST(MixerTest, WaitsForDecodingAndResumesWhereItWas) {
+// A voice whose decoding is behind plays whole buffers only: a stall delays its sound but never
+// cuts a gap into it; once decoding is complete, the last frames play however few they are.
+TEST(MixerTest, WaitsForAWholeBufferAndResumesWhereItWas) {
     Mixer mixer(kRate, kChannels);
     const auto source = TestSource::ramp(1000);
     source->publish(100);
     const auto voice = mixer.play(source, 0);
     auto out = mixFrames(mixer, 256);
-    EXPECT_FLOAT_EQ(at(out, 99, 0), TestSource::rampValue(99, 0));
-    for (std::size_t i = 100; i < 256; ++i) ASSERT_EQ(at(out, i, 0), 0.0f) << "frame " << i;
-    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(100));
-
-    out = mixFrames(mixer, 256);
-    EXPECT_EQ(out, std::vector<float>(512, 0.0f));
-    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(100));
+    EXPECT_EQ(out, std::vector<float>(512, 0.0f)) << "a fragment played before its decoding caught up";
+    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), 0);
 
     source->publish(300);
     out = mixFrames(mixer, 256);
-    for (std::size_t i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(at(out, i, 1), TestSource::rampValue(100 + i, 1)) << i;
-    for (std::size_t i = 200; i < 256; ++i) ASSERT_EQ(at(out, i, 1), 0.0f) << "frame " << i;
-    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(300));
-    EXPECT_FALSE(mixer.finished(voice));
+    for (std::size_t i = 0; i < 256; ++i) ASSERT_FLOAT_EQ(at(out, i, 1), TestSource::rampValue(i, 1)) << i;
+    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(256));
+
+    out = mixFrames(mixer, 256);
+    EXPECT_EQ(out, std::vector<float>(512, 0.0f)) << "44 frames ahead are not a buffer";
+    EXPECT_DOUBLE_EQ(mixer.positionMs(voice), msOf(256));
+
+    source->finish();
+    for (int buffer = 0; buffer < 2; ++buffer) {
+        out = mixFrames(mixer, 256);
+        for (std::size_t i = 0; i < 256; ++i)
+            ASSERT_FLOAT_EQ(at(out, i, 0), TestSource::rampValue(256 * (buffer + 1) + i, 0)) << i;
+    }
+    out = mixFrames(mixer, 256);
+    for (std::size_t i = 0; i < 232; ++i) ASSERT_FLOAT_EQ(at(out, i, 0), TestSource::rampValue(768 + i, 0)) << i;
+    for (std::size_t i = 232; i < 256; ++i) ASSERT_EQ(at(out, i, 0), 0.0f) << "frame " << i;
+    EXPECT_TRUE(mixer.finished(voice));
 }
 
 // The delay from play() to a voice's first frame, in output frames: none when its source has
@@ -558,9 +568,12 @@ TEST(MixerTest, StartDelayCountsFramesBeforeTheFirstSample) {
     mixFrames(mixer, 512);
     EXPECT_EQ(mixer.startDelayFrames(ready), 0u);
     EXPECT_EQ(mixer.startDelayFrames(waiting), std::nullopt);
-    empty->publish(10);
+    empty->publish(511);
     mixFrames(mixer, 512);
-    EXPECT_EQ(mixer.startDelayFrames(waiting), 512u);
+    EXPECT_EQ(mixer.startDelayFrames(waiting), std::nullopt) << "511 frames are not a buffer";
+    empty->publish(512);
+    mixFrames(mixer, 512);
+    EXPECT_EQ(mixer.startDelayFrames(waiting), 1024u);
 }
 
 // A voice that ended lets go of its source (its decoded frames), yet still answers.
