@@ -136,8 +136,9 @@ struct TimedPress {
 std::optional<TimedPress> timePress(RealCourse& c, const std::string& path, std::uint64_t lead) {
     const e2e::DiskAudio& audio = c.audio();
     // The press must start from silence: what played before (the navigator's opening sound, an
-    // earlier press) has ended.
-    if (!audio.waitForQuiet(300, std::chrono::seconds(30))) {
+    // earlier press) has ended. Spoken sentences pause for up to half a second between them, so a
+    // shorter quiet spell may be such a pause.
+    if (!audio.waitForQuiet(1000, std::chrono::seconds(30))) {
         ADD_FAILURE() << "the sound output never falls silent";
         return std::nullopt;
     }
