@@ -75,13 +75,22 @@ std::vector<float> DiskAudio::frames(std::uint64_t first, std::size_t count, std
 std::optional<std::uint64_t> DiskAudio::waitForQuiet(double quietMs, std::chrono::milliseconds timeout) const {
     const std::uint64_t quietBytes =
         static_cast<std::uint64_t>(quietMs / 1000 * kRate) * kFrameBytes / kBufferBytes * kBufferBytes;
+    // The driver writes every 23 ms or so while the output runs; this long without a write, it rests.
+    constexpr auto kResting = std::chrono::milliseconds(150);
+    const auto silentTail = [&](std::uint64_t end, std::uint64_t bytes) {
+        const auto tail = readSamples(file_, end - bytes, bytes);
+        return tail.size() * sizeof(float) == bytes && !firstLoud(tail.data(), tail.size());
+    };
     const auto until = std::chrono::steady_clock::now() + timeout;
+    std::uint64_t lastEnd = ~std::uint64_t{0};
+    auto grewAt = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() < until) {
+        const auto now = std::chrono::steady_clock::now();
         const std::uint64_t end = size() / kBufferBytes * kBufferBytes;
-        if (end >= quietBytes) {
-            const auto tail = readSamples(file_, end - quietBytes, quietBytes);
-            if (tail.size() * sizeof(float) == quietBytes && !firstLoud(tail.data(), tail.size())) return end;
-        }
+        if (end != lastEnd) lastEnd = end, grewAt = now;
+        if (end >= quietBytes && silentTail(end, quietBytes)) return end;
+        // The course rests its output only once every voice has ended.
+        if (now - grewAt >= kResting && (end == 0 || silentTail(end, kBufferBytes))) return end;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return std::nullopt;

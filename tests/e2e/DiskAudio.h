@@ -41,7 +41,8 @@ public:
     // Bytes written so far; 0 while the file does not exist.
     std::uint64_t size() const;
     // Waits up to `timeout` until the last `quietMs` of output are silent and the file has grown
-    // past them; the size at that moment, or none.
+    // past them, or the output rests (no write for a while) after a silent buffer; the size at
+    // that moment, or none.
     std::optional<std::uint64_t> waitForQuiet(double quietMs, std::chrono::milliseconds timeout) const;
 
     struct Onset {
