@@ -61,7 +61,7 @@ void pageTitle(Symbol& page, const std::string& task, int unit) {
     art::label(page, unitLine(unit), kCentre, 176, 900, {.size = 24, .color = kBerry});
 }
 
-// Where item n waits: the home places taken in an order that puts no item right by its target.
+// Where the sorting page's card n waits: the home places taken in a mixed order.
 std::size_t homeOf(std::size_t n, std::size_t count) { return (count - 1 - n + count / 2) % count; }
 
 // --- words onto pictures ---
@@ -99,7 +99,7 @@ void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& ro
     for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
         drawItem(m, symbol, c.pairs[i].item.text, kPictureSlot, kCardMargin, row.placedLook);
-        const std::size_t h = homeOf(i, n);
+        const std::size_t h = exercise::scatteredPlace(i, n, cols);
         page.instance(symbol, exercises::dragName(i),
                       left + static_cast<double>(h % cols) * (kPictureSlot.w + kPictureGap),
                       homeTop + static_cast<double>(h / cols) * (kPictureSlot.h + 14));
@@ -130,7 +130,7 @@ void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row
         const std::string symbol = cls + "_drag" + std::to_string(i);
         drawItem(m, symbol, c.pairs[i].item.text, kSentenceSlot, 0, row.placedLook);
         page.instance(symbol, exercises::dragName(i), kSentenceLeft,
-                      top + static_cast<double>(homeOf(i, n)) * kRowPitch);
+                      top + static_cast<double>(exercise::scatteredPlace(i, n, n)) * kRowPitch);
     }
 }
 

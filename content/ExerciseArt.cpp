@@ -1,6 +1,7 @@
 #include "ExerciseArt.h"
 
 #include <array>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,22 @@ void writeLibrary(ModuleFile& m) {
 void placeButtons(Symbol& page, double y) {
     page.instance(kCheckSymbol, exercises::kCheckButton, kCentre - 130, y);
     page.instance(kAgainSymbol, exercises::kAgainButton, kCentre + 130, y);
+}
+
+std::size_t scatteredPlace(std::size_t n, std::size_t count, std::size_t columns) {
+    std::size_t k = 1;
+    for (std::size_t step : {3, 5, 7, 2})
+        if (std::gcd(step, count) == 1) {
+            k = step;
+            break;
+        }
+    for (std::size_t s = 1; s < count; ++s) {
+        bool inLine = false;
+        for (std::size_t t = 0; t < count && !inLine; ++t) inLine = (k * t + s) % count % columns == t % columns;
+        if (!inLine) return (k * n + s) % count;
+    }
+    // A shift by one puts every thing in the next column, the last in the first.
+    return (n + 1) % count;
 }
 
 }  // namespace content::exercise

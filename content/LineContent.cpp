@@ -5,7 +5,6 @@
 // word sounds, a bank of word-sound buttons above them.
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -34,22 +33,8 @@ struct Rows {
     double y(std::size_t row) const { return top + pitch * (static_cast<double>(row) + 0.5); }
 };
 
-// Where partner n stands: rows taken as (k * n + s) mod count, with k coprime to the count and s
-// chosen so that no partner stands level with its card.
-std::size_t partnerRow(std::size_t n, std::size_t count) {
-    std::size_t k = 1;
-    for (std::size_t step : {3, 5, 7, 2})
-        if (std::gcd(step, count) == 1) {
-            k = step;
-            break;
-        }
-    for (std::size_t s = 1; s < count; ++s) {
-        bool fixed = false;
-        for (std::size_t t = 0; t < count && !fixed; ++t) fixed = (k * t + s) % count == t;
-        if (!fixed) return (k * n + s) % count;
-    }
-    return (n + 1) % count;
-}
+// Where partner n stands: a row out of level with its card.
+std::size_t partnerRow(std::size_t n, std::size_t count) { return exercise::scatteredPlace(n, count, count); }
 
 // One width for a column of cards: enough for the widest item at the page's text size.
 double columnWidth(const std::vector<const Item*>& items, double height) {

@@ -112,6 +112,19 @@ TEST_P(DragPageOnItsModule, AllRightThenOneItemHome) {
     EXPECT_TRUE(checkBtn().hasListener(stage::EventType::Click, checkName()));
 }
 
+// A card waiting right by its own target gives the answer away: no card starts in the column of
+// its target (words onto pictures) or in its row (sentence endings).
+TEST_P(DragPageOnItsModule, NoCardWaitsInLineWithItsTarget) {
+    if (row().categorySort) GTEST_SKIP() << "the sorting page's slots belong to no one card";
+    for (std::size_t n = 0; n < items(); ++n) {
+        const stage::Point card = middle(item(n));
+        const auto box = target(n).bounds(d.h.stage());
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(card.x >= box->x && card.x <= box->x + box->width) << "card " << n << " under its target";
+        EXPECT_FALSE(card.y >= box->y && card.y <= box->y + box->height) << "card " << n << " level with its target";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllDragPages, DragPageOnItsModule, testing::ValuesIn(allRows()), caseName);
 
 template <class Key, class F>
