@@ -139,6 +139,17 @@ void Recordings::write(const std::filesystem::path& appDir) const {
     writeIfChanged(appDir / "recordings.txt", out);
 }
 
+std::string spokenSentences(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts) {
+        if (part.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += part;
+        if (const char last = part.back(); last != '.' && last != '!' && last != '?') out += '.';
+    }
+    return out;
+}
+
 void writeIfChanged(const std::filesystem::path& file, const std::string& bytes) {
     {
         std::ifstream in(file, std::ios::binary);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -103,6 +105,10 @@ public:
 private:
     std::map<std::string, std::string> entries_;
 };
+
+// The parts spoken as one phrase: each ends with a full stop unless it already ends with a
+// sentence's mark, so "At Sami's House!" is not read as "House!.".
+std::string spokenSentences(std::initializer_list<std::string_view> parts);
 
 // Writes bytes to a file only when they differ from what it holds.
 void writeIfChanged(const std::filesystem::path& file, const std::string& bytes);

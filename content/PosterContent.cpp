@@ -124,10 +124,10 @@ void writePoster(const std::filesystem::path& appDir, int unit, const CourseSour
     m.setRoot("PosterRoot");
     m.write(appDir);
 
-    recordings.add(m, std::string(listening::kOpeningSound),
-                   "Unit " + std::to_string(unit) + ". " +
-                       std::string(course::kUnitTitles[static_cast<std::size_t>(unit - 1)]) + ". " +
-                       source.instructions().poster);
+    recordings.add(
+        m, std::string(listening::kOpeningSound),
+        spokenSentences({"Unit " + std::to_string(unit), course::kUnitTitles[static_cast<std::size_t>(unit - 1)],
+                         source.instructions().poster}));
     recordings.add(m, std::string(listening::kReadingSound), poster.reading);
     for (unsigned n = 0; n < row->words; ++n) {
         const unsigned file = listening::wordFileOf(*row, n);

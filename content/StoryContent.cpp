@@ -54,8 +54,8 @@ void writeStory(const std::filesystem::path& appDir, int story, const CourseSour
     art::label(root, "Story " + n + ": " + data.title, 440, 136, 760, {.size = 38, .color = kBerry, .bold = true});
     root.instance("StoryReader", "container_mc_1", 0, 0);
     recordings.add(m, sounds + "add.mp3",
-                   std::string("Story ") + kNumbers[static_cast<std::size_t>(story - 1)] + ". " + data.title + ". " +
-                       source.instructions().story);
+                   spokenSentences({std::string("Story ") + kNumbers[static_cast<std::size_t>(story - 1)], data.title,
+                                    source.instructions().story}));
 
     Symbol& reader = m.symbol("StoryReader", "container_mc_1", kPages);
     // A groove under the seek bar that the reader draws, so that its white handle shows in full.
