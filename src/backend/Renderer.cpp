@@ -1,5 +1,7 @@
 #include "backend/Renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -557,7 +559,8 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
 }
 
 void Renderer::noteFontUser(const std::shared_ptr<stage::Module>& module) {
-    if (!module) return;  // the stage's own clips stay for good
+    // The stage's own clips stay for good; a module already unloaded has been seen to go.
+    if (!module || !module->loaded()) return;
     const auto same = [&](const std::weak_ptr<stage::Module>& w) {
         return !w.owner_before(module) && !module.owner_before(w);
     };
@@ -567,7 +570,11 @@ void Renderer::noteFontUser(const std::shared_ptr<stage::Module>& module) {
 void Renderer::releaseFontsOfUnloaded() {
     // The glyphs of a module's pages are kept by fonts no one holds once it is gone; a learner who
     // walks through the course would otherwise pile up those of every page seen.
-    if (std::erase_if(fontUsers_, stage::goneOrUnloaded) > 0) releaseIdleFonts();
+    if (std::erase_if(fontUsers_, stage::goneOrUnloaded) == 0) return;
+    releaseIdleFonts();
+    // The glyphs were small blocks among others that stay, so the heap cannot shrink over them by
+    // itself: their pages go back to the system here.
+    malloc_trim(0);
 }
 
 void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform& toPixels, double alpha,
