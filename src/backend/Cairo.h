@@ -21,6 +21,7 @@ struct GObjectUnref {
 
 using CairoPtr = std::unique_ptr<cairo_t, FreeWith<cairo_t, cairo_destroy>>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, FreeWith<cairo_surface_t, cairo_surface_destroy>>;
+using FontFacePtr = std::unique_ptr<cairo_font_face_t, FreeWith<cairo_font_face_t, cairo_font_face_destroy>>;
 using ScaledFontPtr = std::unique_ptr<cairo_scaled_font_t, FreeWith<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using FontOptionsPtr =
     std::unique_ptr<cairo_font_options_t, FreeWith<cairo_font_options_t, cairo_font_options_destroy>>;

@@ -158,10 +158,7 @@ cairo_surface_t* ImageCache::get(const std::filesystem::path& appDir, const std:
 void ImageCache::dropUnloaded() {
     for (auto it = images_.begin(); it != images_.end();) {
         Image& image = it->second;
-        std::erase_if(image.owners, [](const std::weak_ptr<stage::Module>& w) {
-            const auto module = w.lock();
-            return !module || !module->loaded();
-        });
+        std::erase_if(image.owners, stage::goneOrUnloaded);
         if (image.stageOwned || !image.owners.empty()) {
             ++it;
             continue;

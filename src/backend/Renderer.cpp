@@ -1,5 +1,7 @@
 #include "backend/Renderer.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -11,7 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/IdleFonts.h"
 #include "backend/PictureFont.h"
+#include "stage/Module.h"
 #include "stage/Stage.h"
 
 namespace backend {
@@ -242,6 +246,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     ++frames_;
     items_.clear();
     images_.dropUnloaded();
+    releaseFontsOfUnloaded();
     // Text laid out anew may reach further than the stage knew: collecting adds that to the damage.
     collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
     if (pixelDamage_.empty()) {
@@ -298,6 +303,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     items_.clear();  // lets go of this frame's images
     // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
+    std::erase_if(pictures_, [&](const auto& entry) { return entry.second.glyphs.frame != frames_; });
     drawnStage_ = stage.weak_from_this();
     drawnWidth_ = width;
     drawnHeight_ = height;
@@ -344,6 +350,7 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
     for (const stage::Primitive& p : clip.graphics().primitives()) {
         using Kind = stage::Primitive::Kind;
         if (p.kind == Kind::Picture) {
+            noteFontUser(clip.module());
             collectPicture(p, toPixels, alpha, color);
             continue;
         }
@@ -386,6 +393,7 @@ void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text
     if (!(text.format().size > 0)) return;
     const auto ink = shown(stage::rgb(text.format().color), alpha, color);
     if (!ink) return;
+    noteFontUser(clip.module());
     const Layout& l = layoutFor(clip, text, toPixels);
     const std::optional<stage::Rect> caret = focused && text.input() ? std::optional(l.caret) : std::nullopt;
     Item& item = push(Item::Kind::Text, toPixels, caret ? l.extent.united(*caret) : l.extent);
@@ -492,9 +500,13 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
     std::string key = p.emoji + '\x1f' + p.word;
     for (double v : {box.x, box.y, box.width, box.height}) key += '\x1f' + std::to_string(v);
     const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second;
+    if (found != pictures_.end()) {
+        found->second.glyphs.frame = frames_;
+        return found->second;
+    }
     PictureArt& art = pictures_[key];
     art.glyphs.extent = box;
+    art.glyphs.frame = frames_;
 
     // Laid out once, then again at the size whose ink fills the box with a small margin.
     const double margin = 0.92;
@@ -544,6 +556,25 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
              box.y + (box.height - logical.height) / 2 - logical.y, art.glyphs.runs);
     art.glyphs.layout = std::move(word);
     return art;
+}
+
+void Renderer::noteFontUser(const std::shared_ptr<stage::Module>& module) {
+    // The stage's own clips stay for good; a module already unloaded has been seen to go.
+    if (!module || !module->loaded()) return;
+    const auto same = [&](const std::weak_ptr<stage::Module>& w) {
+        return !w.owner_before(module) && !module.owner_before(w);
+    };
+    if (std::none_of(fontUsers_.begin(), fontUsers_.end(), same)) fontUsers_.push_back(module);
+}
+
+void Renderer::releaseFontsOfUnloaded() {
+    // The glyphs of a module's pages are kept by fonts no one holds once it is gone; a learner who
+    // walks through the course would otherwise pile up those of every page seen.
+    if (std::erase_if(fontUsers_, stage::goneOrUnloaded) == 0) return;
+    releaseIdleFonts();
+    // The glyphs were small blocks among others that stay, so the heap cannot shrink over them by
+    // itself: their pages go back to the system here.
+    malloc_trim(0);
 }
 
 void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform& toPixels, double alpha,

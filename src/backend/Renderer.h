@@ -21,6 +21,7 @@
 
 namespace stage {
 class Clip;
+class Module;
 class Stage;
 class TextField;
 }  // namespace stage
@@ -73,6 +74,8 @@ public:
 
     // Text layouts kept: those of the fields the last render drew.
     std::size_t cachedLayouts() const { return layouts_.size(); }
+    // Pictures laid out and kept: those the last render drew.
+    std::size_t cachedPictures() const { return pictures_.size(); }
 
     // The pictures kept, for checks of what they cost.
     const ImageCache& images() const { return images_; }
@@ -112,7 +115,7 @@ private:
         std::optional<stage::Rect> caret;
     };
     // A picture as drawn: the picture font's glyphs fitted into its box, or, where that font cannot
-    // draw it, its word in a frame.
+    // draw it, its word in a frame. `glyphs.frame` is the last render that drew it.
     struct PictureArt {
         Layout glyphs;
         std::optional<stage::Primitive> frame;
@@ -128,6 +131,10 @@ private:
     Item& push(Item::Kind kind, const stage::Transform& toPixels, const stage::Rect& local);
     Layout& layoutFor(const stage::Clip& clip, const stage::TextField& text, const stage::Transform& toPixels);
     const PictureArt& pictureFor(const stage::Primitive& picture);
+    // Notes that a clip of `module` draws glyphs, whose fonts cairo keeps after the render.
+    void noteFontUser(const std::shared_ptr<stage::Module>& module);
+    // Lets cairo's idle fonts go, with their glyphs, once a module that drew glyphs is unloaded.
+    void releaseFontsOfUnloaded();
     void collectPicture(const stage::Primitive& picture, const stage::Transform& toPixels, double alpha,
                         const stage::ColorTransform& color);
     // Adds an area of the target, given in pixels, to what this render draws.
@@ -142,7 +149,8 @@ private:
     PangoContextPtr context_;
     ImageCache images_;
     std::unordered_map<const stage::Clip*, Layout> layouts_;
-    std::map<std::string, PictureArt> pictures_;  // by what they show and their box; few and small
+    std::map<std::string, PictureArt> pictures_;           // by what they show and their box
+    std::vector<std::weak_ptr<stage::Module>> fontUsers_;  // the modules whose clips drew glyphs
     std::vector<Item> items_;
     std::unique_ptr<Workers> workers_;
     std::uint64_t frames_ = 0;

@@ -36,5 +36,10 @@ private:
 
 // Whether the thing belonging to `module` still runs: things of no module belong to the stage.
 inline bool stillLoaded(const std::shared_ptr<Module>& module) { return !module || module->loaded(); }
+// Whether a module held weakly has been unloaded or has ended.
+inline bool goneOrUnloaded(const std::weak_ptr<Module>& module) {
+    const auto m = module.lock();
+    return !m || !m->loaded();
+}
 
 }  // namespace stage
