@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "CourseWalk.h"
@@ -53,12 +54,18 @@ std::uint64_t threadWakes(const std::set<pid_t>& helpers) {
     return sum;
 }
 
-double residentMiB() {
+// A line of /proc/self/status in kB, as MiB: "VmRSS" (all resident memory), "RssAnon" (the heap
+// and other private memory), "RssFile" (pages of mapped files, such as the fonts, that the kernel
+// can drop and read again).
+double statusMiB(std::string_view field) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0 && line.size() > field.size() && line[field.size()] == ':')
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
     return 0;
 }
+
+double residentMiB() { return statusMiB("VmRSS"); }
 
 double threadCpuSeconds() {
     timespec t{};
@@ -260,6 +267,7 @@ void everyModuleOnce(benchmark::State& state) {
         }
         bench::stepFor(*runningCourse, 1000);
         const double atMenu = residentMiB();
+        const double anonAtMenu = statusMiB("RssAnon"), fileAtMenu = statusMiB("RssFile");
 
         bool reached = true;
         auto visitTabs = [&](int button, int tabs) {
@@ -283,6 +291,10 @@ void everyModuleOnce(benchmark::State& state) {
         state.counters["rss_menu_mib"] = atMenu;
         state.counters["rss_after_mib"] = after;
         state.counters["growth_pct"] = 100 * (after - atMenu) / atMenu;
+        state.counters["anon_menu_mib"] = anonAtMenu;
+        state.counters["anon_after_mib"] = statusMiB("RssAnon");
+        state.counters["file_menu_mib"] = fileAtMenu;
+        state.counters["file_after_mib"] = statusMiB("RssFile");
     }
 }
 
