@@ -19,8 +19,12 @@ inline constexpr std::string_view kDictionaryBook = "contents/mainScenes/diction
 inline constexpr int kUnits = 10;
 inline constexpr int kStories = 5;
 
-// The sections of a unit in tab order.
+// The sections of a unit in tab order; the three that hold exercise pages by name, as the page
+// catalogues write them.
 inline constexpr std::array<std::string_view, 5> kSections = {"poster", "practice", "activities", "review", "workbook"};
+inline constexpr std::string_view kActivities = kSections[2];
+inline constexpr std::string_view kReview = kSections[3];
+inline constexpr std::string_view kWorkbook = kSections[4];
 
 // Unit titles, units 1 to 10. Three take the right single quotation mark, two the plain apostrophe.
 inline constexpr std::array<std::string_view, kUnits> kUnitTitles = {

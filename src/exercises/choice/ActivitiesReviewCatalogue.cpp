@@ -1,6 +1,7 @@
 #include <array>
 
 #include "exercises/choice/CatalogueRows.h"
+#include "exercises/common/CatalogueSections.h"
 
 namespace exercises {
 
@@ -30,8 +31,7 @@ constexpr ChoicePage unfittedWithWrongAt(ChoicePage p, PopupPos wrongPos) {
     return p;
 }
 
-constexpr std::string_view kAct = "activities";
-constexpr std::string_view kRev = "review";
+using namespace catalogue;
 
 constexpr std::array kPages{
     // unit 1

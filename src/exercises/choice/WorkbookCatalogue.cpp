@@ -1,6 +1,7 @@
 #include <array>
 
 #include "exercises/choice/CatalogueRows.h"
+#include "exercises/common/CatalogueSections.h"
 
 namespace exercises {
 
@@ -10,10 +11,9 @@ using enum SelectorDepth;
 using enum SoundStopMode;
 using rows::page;
 using rows::words;
+using namespace catalogue;
 
 // Every workbook page locks the check button on a full right answer, the `Settings` default.
-constexpr std::string_view kWb = "workbook";
-
 constexpr std::array kPages{
     // unit 1
     page(1, kWb, "Symbol1copy9_36", 4, 2, "1112", {7, Top, None}, {54, 85}),

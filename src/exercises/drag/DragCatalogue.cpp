@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "exercises/common/CatalogueSections.h"
+
 namespace exercises {
 
 namespace {
 
-constexpr std::string_view kAct = "activities";
-constexpr std::string_view kRev = "review";
-constexpr std::string_view kWb = "workbook";
+using namespace catalogue;
 
-// A plain placement page: `Good` and `Wrong` at one point, `checkWords`, no placed look.
-constexpr DragPage page(int unit, std::string_view section, std::string_view className, int items, PopupPos popupPos,
-                        bool lockCheckBtn) {
-    DragPage p;
-    p.unit = unit;
-    p.section = section;
-    p.className = className;
-    p.items = items;
-    p.goodPos = popupPos;
-    p.wrongPos = popupPos;
-    p.lockCheckBtn = lockCheckBtn;
-    return p;
-}
+// Rows written short: a plain placement page.
+constexpr auto& page = placementPage;
 
 constexpr DragPage withWrongAt(DragPage p, PopupPos wrongPos) {
     p.wrongPos = wrongPos;

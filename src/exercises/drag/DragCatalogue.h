@@ -32,6 +32,21 @@ struct DragPage {
     bool categorySort = false;
 };
 
+// A plain placement page's row: `Good` and `Wrong` at one point, `checkWords`, no placed look.
+// The line-matching rows are built on it too.
+constexpr DragPage placementPage(int unit, std::string_view section, std::string_view className, int items,
+                                 PopupPos popupPos, bool lockCheckBtn) {
+    DragPage p;
+    p.unit = unit;
+    p.section = section;
+    p.className = className;
+    p.items = items;
+    p.goodPos = popupPos;
+    p.wrongPos = popupPos;
+    p.lockCheckBtn = lockCheckBtn;
+    return p;
+}
+
 // Every drag-and-drop page, ordered by unit, then module in tab order, so a module's rows are
 // contiguous; the page plan decides which frame each page stands on.
 std::span<const DragPage> dragPages();

@@ -2,15 +2,15 @@
 
 #include <array>
 
+#include "exercises/common/CatalogueSections.h"
+
 namespace exercises {
 
 namespace {
 
 using enum DragHandlers;
 
-constexpr std::string_view kAct = "activities";
-constexpr std::string_view kRev = "review";
-constexpr std::string_view kWb = "workbook";
+using namespace catalogue;
 
 constexpr std::uint32_t kGrey = 0x999999;
 constexpr std::uint32_t kGreen = 0x009900;
@@ -22,13 +22,7 @@ constexpr LinePage page(int unit, std::string_view section, std::string_view cla
                         DragHandlers handlers, std::uint32_t lineColor, std::size_t lineDepth, PopupPos popupPos,
                         bool occupancy, PlacedClips placedD, std::optional<LineWordSounds> wordSounds = std::nullopt) {
     LinePage p;
-    p.unit = unit;
-    p.section = section;
-    p.className = className;
-    p.items = items;
-    p.goodPos = popupPos;
-    p.wrongPos = popupPos;
-    p.lockCheckBtn = false;
+    static_cast<DragPage&>(p) = placementPage(unit, section, className, items, popupPos, false);
     p.handlers = handlers;
     p.lineColor = lineColor;
     p.lineDepth = lineDepth;

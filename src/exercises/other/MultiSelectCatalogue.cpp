@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "exercises/common/CatalogueSections.h"
+
 namespace exercises {
 
 namespace {
 
-constexpr std::string_view kAct = "activities";
-constexpr std::string_view kRev = "review";
-constexpr std::string_view kWb = "workbook";
+using namespace catalogue;
 
 constexpr WordSoundRow words(std::string_view folder, int count, WordSoundSettings s = {}) {
     return {folder, count, s};

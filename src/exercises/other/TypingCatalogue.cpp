@@ -2,13 +2,13 @@
 
 #include <array>
 
+#include "exercises/common/CatalogueSections.h"
+
 namespace exercises {
 
 namespace {
 
-constexpr std::string_view kAct = "activities";
-constexpr std::string_view kRev = "review";
-constexpr std::string_view kWb = "workbook";
+using namespace catalogue;
 
 constexpr std::string_view kUnit6Review[] = {"", "y", "y", "y"};
 constexpr std::string_view kUnit7Activities[] = {"a", "j", "d", "l", "h", "w"};
