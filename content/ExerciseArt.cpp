@@ -29,17 +29,14 @@ constexpr std::array<std::string_view, 6> kWrongLines{
     "Great work! One more try!",
 };
 
-// A popup's backdrop, its panel and its close button. The page stretches the backdrop over its
-// own area when it shows the popup, so the unit's tabs and menu button stay within reach.
+// A popup's panel, which is all of it that takes the mouse: the page around it stays live.
 void popupFrame(Symbol& s, std::uint32_t face) {
-    s.instance("PopupBackdrop", exercises::kBackdrop, 0, 0);
     art::panel(s, kCentre - 280, 250, 560, 280, face);
 }
 
 }  // namespace
 
 void writeLibrary(ModuleFile& m) {
-    m.symbol("PopupBackdrop").shape({rect(0, 0, 100, 100, kShadow, 0.45)});
     art::button(m, "ExitTryButton", "OK", kExitLook);
     art::button(m, kCheckSymbol, "Check", kCheckLook);
     art::button(m, kAgainSymbol, "Try again", kAgainLook);

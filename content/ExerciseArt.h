@@ -1,5 +1,5 @@
 // The artwork every exercise module shares, whatever kinds of page it holds: the `Good` and
-// `Wrong` popups with their close button and backdrop, and the check and try-again buttons.
+// `Wrong` popups with their close button, and the check and try-again buttons.
 #pragma once
 
 #include <cstddef>

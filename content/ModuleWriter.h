@@ -24,7 +24,7 @@ inline constexpr std::uint32_t kSky = 0x8ecae6;     // calm accents
 inline constexpr std::uint32_t kSun = 0xffb703;     // buttons
 inline constexpr std::uint32_t kLeaf = 0x90be6d;    // right, go on
 inline constexpr std::uint32_t kBerry = 0xe76f51;   // try again
-inline constexpr std::uint32_t kShadow = 0x000000;  // backdrops, with alpha
+inline constexpr std::uint32_t kShadow = 0x000000;  // shadows, with alpha
 }  // namespace palette
 
 std::string hex(std::uint32_t color);

@@ -65,8 +65,8 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
     const int pages = section == "practice" ? 2 : std::max<int>(1, static_cast<int>(planned.size()));
 
     Symbol& navigator = m.symbol("Main", "Main", pages);
-    // The page area: the exercise popups' backdrops cover it and nothing of the host around it.
-    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH)["name"] = exercises::kPageArea;
+    // The page area, behind every page.
+    art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
     if (section == "practice")
         writePracticePages(m, navigator, unit, source, recordings);
     else if (planned.empty())

@@ -159,7 +159,7 @@ private:
     bool turnTo(int page) {
         Clip* root = d_->shown();
         Clip* nav = root ? navigatorIn(*root) : nullptr;
-        // A popup covers the page and its buttons; a learner closes it first.
+        // A popup may cover the page's buttons; a learner closes it first.
         walk(*root, [&](Clip& c, int) {
             if (Clip* close = c.child("exitTry");
                 close && shownOnScreen(c) && close->hasListener(stage::EventType::Click))

@@ -193,7 +193,7 @@ TEST_F(TenItems, TryAgainLeavesNoConnectorHoweverOften) {
         tick();
         check();
         ASSERT_NE(good(), nullptr) << "round " << round;
-        // `Good` covers the page until it is closed; try-again then resets.
+        // `Good` closed, try-again resets.
         d.h.click(*good()->child("exitTry"));
         d.h.click(againBtn());
         tick(2);

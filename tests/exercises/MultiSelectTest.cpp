@@ -113,7 +113,7 @@ TEST(MultiSelect, TryAgainStartsTheAttemptsAndTheChipsAfresh) {
     p.pick({1, 2, 3, 5, 6, 7});
     p.check();
     ASSERT_NE(p.good(), nullptr);
-    // The open popup covers the page: it is closed first.
+    // The popup closed first, try-again then has nothing to remove.
     p.close(p.good());
     p.click("againBtn");
     EXPECT_EQ(p.exercise().fullAnswer, nullptr);

@@ -107,17 +107,31 @@ protected:
     stage::Clip* page = nullptr;
 };
 
-TEST_F(PopupOnAPage, CoversThePageButNotTheTabs) {
-    // The page's own choices lie under the popup's backdrop: no point of one takes the mouse.
-    stage::Clip* choice = page->child("ch21");
-    ASSERT_NE(choice, nullptr);
-    const auto box = choice->bounds(c.h.stage());
-    ASSERT_TRUE(box);
-    for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j <= 4; ++j) {
-            stage::Clip* hit = c.h.stage().hitTarget({box->x + box->width * i / 4, box->y + box->height * j / 4});
-            EXPECT_TRUE(hit != choice && !(hit && choice->contains(*hit))) << "a choice takes clicks through a popup";
+TEST_F(PopupOnAPage, LeavesThePageAroundItLiveAndTheTabsToo) {
+    auto* engine = page->script<exercises::SingleChoice>();
+    stage::Clip* const wrong = engine->feedBack.get();
+    // The popup takes the mouse only inside its own box: a choice beside it takes the click.
+    stage::Clip* beside = nullptr;
+    for (const auto& child : page->children()) {
+        if (!child->name().starts_with("ch") || !child->hasListener(stage::EventType::Click)) continue;
+        stage::Clip* hit = c.h.stage().hitTarget(support::boundsCentre(*child));
+        if (hit && (hit == child.get() || child->contains(*hit))) {
+            beside = child.get();
+            break;
         }
+    }
+    ASSERT_NE(beside, nullptr) << "every choice lies under the popup";
+    c.h.click(*beside);
+    const std::size_t q = static_cast<std::size_t>(beside->name()[2] - '0');
+    ASSERT_GE(engine->yourAns.size(), q);
+    EXPECT_EQ(engine->yourAns[q - 1], beside->name().substr(3, 1));
+    // The check ignores clicks until the popup is closed.
+    const stage::Point check = support::boundsCentre(*page->child("checkBtn"));
+    c.h.pressAt(check);
+    c.h.releaseAt(check);
+    EXPECT_EQ(engine->feedBack.get(), wrong);
+    EXPECT_EQ(engine->counter, 2);
+
     ASSERT_TRUE(c.clickTab(3));
     EXPECT_EQ(c.shown()->module()->path(), course::unitSectionPath(3, "review"));
 }

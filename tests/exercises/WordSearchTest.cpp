@@ -189,6 +189,21 @@ TEST(WordSearch, SixDistinctWordsBringOneGoodAndTryAgainStartsTheCountAgain) {
     EXPECT_NE(p.good(), first);
 }
 
+TEST(WordSearch, TryAgainAnswersUnderAnOpenGood) {
+    WordSearchPage p;
+    for (const auto& w : p.row().solutions) p.find(w);
+    stage::Clip* good = p.good();
+    ASSERT_NE(good, nullptr);
+    // The popup takes the mouse only inside its own box: try-again beside it takes the click, and
+    // `Good` stays open.
+    p.click("againBtn");
+    EXPECT_TRUE(p.foundBands().empty());
+    EXPECT_EQ(p.engine().numOfClick, 0);
+    EXPECT_EQ(p.good(), good);
+    p.close(good);
+    EXPECT_EQ(p.good(), nullptr);
+}
+
 TEST(WordSearch, TryAgainTakesClicksBeforeAnyWordIsFound) {
     WordSearchPage p;
     EXPECT_TRUE(p.at("againBtn").hasListener(stage::EventType::Click, "PlayAgain"));

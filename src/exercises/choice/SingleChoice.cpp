@@ -116,6 +116,7 @@ void SingleChoice::selectAnswer(stage::Event& e) {
 }
 
 void SingleChoice::finalResult(stage::Event&) {
+    if (popupOpen()) return;
     stopSoundsAt(StopMoment::Check, myChannel.get());
     flag = true;
     for (std::uint32_t q = 1; q <= numOfQuestion; ++q) {

@@ -1,31 +1,10 @@
 #include "exercises/common/ExercisePage.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
 #include <utility>
 
 #include "stage/Stage.h"
 
 namespace exercises {
-
-namespace {
-
-// Stretches the popup's backdrop over the page area, so the page beneath takes no mouse input
-// while the host's tabs and menu button, which lie outside that area, still do. `area` is in the
-// page's coordinates.
-void fitBackdrop(stage::Clip& page, stage::Clip& popup, const stage::Rect& area) {
-    stage::Clip* backdrop = popup.child(kBackdrop);
-    if (!backdrop) return;
-    const std::optional<stage::Point> a = popup.globalToLocal(page.localToGlobal({area.x, area.y}));
-    const std::optional<stage::Point> b = popup.globalToLocal(page.localToGlobal({area.right(), area.bottom()}));
-    if (!a || !b) return;
-    backdrop->setPosition(std::min(a->x, b->x), std::min(a->y, b->y));
-    backdrop->setWidth(std::abs(b->x - a->x));
-    backdrop->setHeight(std::abs(b->y - a->y));
-}
-
-}  // namespace
 
 ExercisePage::ExercisePage(const ExerciseSettings& settings, KindSettings kind)
     : exerciseSettings(settings), kindSettings(std::move(kind)) {}
@@ -84,19 +63,22 @@ void ExercisePage::disarmAgain() {
 std::shared_ptr<stage::Clip> ExercisePage::makePopup(const char* symbol, PopupPos at, const std::string& closeName,
                                                      std::function<void(stage::Event&)> close) {
     stage::Clip& page = clip();
-    std::optional<stage::Rect> area;
-    if (stage::Clip* holder = page.parent())
-        if (stage::Clip* pageArea = holder->child(kPageArea)) area = pageArea->bounds(page);
     stage::ClipPtr popup = stage().create(page, symbol);
     if (!popup) return nullptr;
     popup->setPosition(at.x, at.y);
     page.addChild(popup);
-    if (area) fitBackdrop(page, *popup, *area);
     if (stage::Clip* exit = popup->child(kExitButton)) {
         exit->setHandCursor(true);
         exit->addListener(stage::EventType::Click, page, closeName, std::move(close));
     }
     return popup;
+}
+
+bool ExercisePage::popupOpen() const {
+    auto shown = [this](const std::shared_ptr<stage::Clip>& popup) {
+        return popup && popup->visible() && popup->parent() == &clip();
+    };
+    return shown(fullAnswer) || shown(feedBack);
 }
 
 void ExercisePage::showWrong(std::function<void(stage::Event&)> closeWrong) {

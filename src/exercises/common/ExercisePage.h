@@ -20,10 +20,6 @@ inline constexpr const char* kAgainButton = "againBtn";
 inline constexpr const char* kGoodSymbol = "Good";
 inline constexpr const char* kWrongSymbol = "Wrong";
 inline constexpr const char* kExitButton = "exitTry";
-// A popup's translucent backdrop, stretched over the page area (the clip of that name beside the
-// page, in its navigator) so that nothing of the page beneath takes the mouse.
-inline constexpr const char* kBackdrop = "backdrop";
-inline constexpr const char* kPageArea = "pageArea";
 
 // What a page's own row sets.
 struct ExerciseSettings {
@@ -80,6 +76,11 @@ public:
     void armAgain(std::function<void(stage::Event&)> handler);
     // Hand cursor off, mouse input off, listener removed.
     void disarmAgain();
+
+    // Whether the page shows its `Good` or its `Wrong`. A popup takes the mouse only inside its
+    // own box, so the page's check handler ignores clicks while this holds: one popup is open at
+    // a time and each can be closed with its own `exitTry`.
+    bool popupOpen() const;
 
     // The wrong step: `counter` + 1, a new `Wrong` on top at its position, stopped on frame
     // `counter`, its `exitTry` wired to `closeWrong`, kept in `feedBack`. An earlier `Wrong` goes

@@ -157,6 +157,7 @@ void DragAndDrop::sendHome(std::size_t n) {
 }
 
 void DragAndDrop::checkWords(stage::Event&) {
+    if (popupOpen()) return;
     stopSoundsAt(StopMoment::Check, nullptr);
     flagDrag = true;
     judge();

@@ -84,6 +84,7 @@ void MultiSelect::select(stage::Event& e) {
 }
 
 void MultiSelect::finalResult(stage::Event&) {
+    if (popupOpen()) return;
     stopSoundsAt(StopMoment::Check, myChannel.get());
     flag = true;
     // From the last pick to the first, so that taking one out never skips the next.

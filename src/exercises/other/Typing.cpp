@@ -118,6 +118,7 @@ void Typing::onFocusIn(stage::Event&) {
 }
 
 void Typing::checkWords(stage::Event&) {
+    if (popupOpen()) return;
     stopSoundsAt(StopMoment::Check, myChannel.get());
     flag = true;
     for (std::size_t k = 0; k < wordArr.size(); ++k) {
