@@ -176,16 +176,22 @@ void container_mc_1::onMousedown(Event& e) {
     handle->setHandCursor(true);
     myChannel = nullptr;
     handle->startDrag(stage::Rect{0, handle->y(), kTrackWidth, 0});
+    // The seek ends at the release wherever it comes, also away from the handle or when the
+    // pointer or the focus goes, so the handle never follows a pointer whose button is up.
+    listen(stage(), EventType::Release, kSeekEnd, [this](Event&) { endSeek(); });
 }
 
-void container_mc_1::onMouseup(Event& e) {
-    auto* handle = e.currentTarget;
-    if (!handle) return;
+void container_mc_1::onMouseup(Event&) { endSeek(); }
+
+void container_mc_1::endSeek() {
+    // One release ends one seek: on the handle it reaches the handle before the stage.
+    unlisten(stage(), EventType::Release, kSeekEnd);
+    if (!_trackBar) return;
     if (mySound) stage().stopAllSounds();
-    handle->setHandCursor(true);
-    handle->stopDrag();
+    _trackBar->setHandCursor(true);
+    _trackBar->stopDrag();
     if (!mySound) return;
-    myChannel = mySound->play(mySound->length() * handle->x() / kTrackWidth);
+    myChannel = mySound->play(mySound->length() * _trackBar->x() / kTrackWidth);
     if (myChannel) lastPosition = myChannel->position();
 }
 

@@ -70,6 +70,11 @@ private:
     // The common first step of a page change once a narration exists.
     void resetPlayer();
     void setHandleX(double x);
+    // The seek release's steps: the drag ended, the narration played from the handle's point.
+    void endSeek();
+
+    // The stage's release listener while the handle is held.
+    static constexpr const char* kSeekEnd = "endSeek";
 
     StoryRow row_;
     double brightness_ = 0;

@@ -61,6 +61,16 @@ public:
         auto now = h.playing();
         return std::find(now.begin(), now.end(), file) != now.end();
     }
+    // Plays the page's narration until it has loaded, stops it and presses on the handle, which
+    // rests at the left; the point pressed.
+    stage::Point holdStoppedHandle() {
+        click("play_btn");
+        h.tick(2);
+        click("stop_btn");
+        const stage::Point grab = h.aim(handle());
+        h.pressAt(grab);
+        return grab;
+    }
     bool playShown() { return control("play_btn").visible() && !control("pause_btn").visible(); }
     bool pauseShown() { return control("pause_btn").visible() && !control("play_btn").visible(); }
     bool dimmedAndOff(Clip& button) {
@@ -258,12 +268,8 @@ TEST(StoryReader, TheHeldHandleStaysOnTheTrack) {
         double x;
     };
     Story s;
-    s.click("play_btn");
-    s.h.tick(2);
-    s.click("stop_btn");
     Clip& handle = s.handle();
-    const stage::Point grab = s.h.aim(handle);
-    s.h.pressAt(grab);
+    const stage::Point grab = s.holdStoppedHandle();
     EXPECT_FALSE(s.heard(narration(1, 1)));
     for (const Move& m : {Move{-200, 50, 0}, Move{100, -80, 100}, Move{500, 30, 330}, Move{330, 200, 330},
                           Move{-1000, -300, 0}, Move{165, 0, 165}}) {
@@ -274,6 +280,39 @@ TEST(StoryReader, TheHeldHandleStaysOnTheTrack) {
     }
     s.h.releaseAt({grab.x + 165, grab.y});
     EXPECT_TRUE(s.heard(narration(1, 1)));
+}
+
+// The handle lets go at a release away from the bar, and when the pointer or the focus goes, as
+// at a release on it: the narration plays from the handle's point and the pointer leads it no more.
+TEST(StoryReader, ASeekEndsWhereverTheButtonComesUpOrThePointerGoes) {
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "pointer lost" : "released off the bar");
+        Story s;
+        Clip& handle = s.handle();
+        const stage::Point grab = s.holdStoppedHandle();
+        const stage::Point away{grab.x + 165, grab.y - 300};
+        s.h.moveTo(away);
+        ASSERT_DOUBLE_EQ(handle.x(), 165);
+        if (lost)
+            s.h.stage().pointerLost();
+        else
+            s.h.releaseAt(away);
+
+        EXPECT_EQ(s.h.stage().dragged(), nullptr);
+        EXPECT_EQ(s.voicesOf(narration(1, 1)).size(), 2u);
+        const Voice v = s.lastVoiceOf(narration(1, 1));
+        EXPECT_NEAR(v.startMs, v.lengthMs * 0.5, 1e-6);
+        EXPECT_TRUE(s.heard(narration(1, 1)));
+        EXPECT_TRUE(s.playShown());
+        s.h.moveTo({grab.x + 60, grab.y});
+        s.h.tick();
+        EXPECT_DOUBLE_EQ(handle.x(), 165) << "the handle still follows the pointer";
+        // The seek is over: a later click elsewhere starts nothing.
+        s.h.pressAt(away);
+        s.h.releaseAt(away);
+        EXPECT_EQ(s.voicesOf(narration(1, 1)).size(), 2u);
+        EXPECT_TRUE(s.heard(narration(1, 1)));
+    }
 }
 
 TEST(StoryReader, TheLastPageDimsNextAndBackRestoresIt) {
