@@ -2,12 +2,20 @@
 
 #include <cairo.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "backend/Renderer.h"
 
 namespace backend {
+
+bool showsNoScreen(const char* driver, const char* chosen) {
+    if (chosen && *chosen) return false;
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
 
 Window::Window() {
     // Present through shared memory instead of OpenGL: faster to start, less memory, and quicker
@@ -15,6 +23,10 @@ Window::Window() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+    if (showsNoScreen(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no screen to show the course on: it needs a graphical session (a desktop)");
+    }
     // Made at the desktop's size and origin, so that it covers the screen even where no window
     // manager places full-screen windows.
     SDL_DisplayMode desktop{};

@@ -17,10 +17,15 @@ namespace backend {
 
 class Renderer;
 
+// Whether the video driver SDL started shows nothing anyone can see: "offscreen" and "dummy" draw
+// into memory only. Such a driver counts as no screen unless the user asked for one by name
+// (`chosen`: SDL_VIDEODRIVER's value, null or empty when it is not set).
+bool showsNoScreen(const char* driver, const char* chosen);
+
 class Window {
 public:
     // Opens full screen at the desktop's resolution. Throws std::runtime_error when there is no
-    // video at all.
+    // video at all, or only a driver that shows nothing.
     Window();
     ~Window();
     Window(const Window&) = delete;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -19,12 +20,13 @@ namespace e2e {
 
 namespace {
 
-std::vector<std::string> environmentWith(const std::map<std::string, std::string>& add) {
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& add,
+                                         const std::vector<std::string>& unset) {
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
-        if (!add.contains(name)) out.push_back(entry);
+        if (!add.contains(name) && std::find(unset.begin(), unset.end(), name) == unset.end()) out.push_back(entry);
     }
     for (const auto& [name, value] : add) out.push_back(name + "=" + value);
     return out;
@@ -41,7 +43,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options) : log_(options.log) {
     if (argv.empty()) throw std::invalid_argument("ChildProcess: no program");
-    std::vector<std::string> args = argv, env = environmentWith(options.env);
+    std::vector<std::string> args = argv, env = environmentWith(options.env, options.unset);
     auto argp = pointers(args), envp = pointers(env);
     const std::string logPath = options.log.empty() ? "/dev/null" : options.log.string();
     const std::string cwd = options.cwd.string();

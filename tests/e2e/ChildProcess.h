@@ -18,6 +18,7 @@ class ChildProcess {
 public:
     struct Options {
         std::map<std::string, std::string> env;  // added to this process's environment, or replacing entries
+        std::vector<std::string> unset;          // names taken out of this process's environment
         std::filesystem::path cwd;               // empty: this process's
         std::filesystem::path log;               // stdout and stderr; empty: /dev/null
         int inheritFd = -1;                      // a descriptor the child keeps, as the same number

@@ -1,7 +1,8 @@
 // The real program in a real window: english-course started under Xvfb at two screen sizes and
 // driven by X input as a learner drives it, from the intro through the menu into unit 3, its
 // practice page, a single-choice page and a drag-and-drop page, back to the menu and out through Exit. Each step checks
-// the screen against the same course run headless, drawn at the screen's size.
+// the screen against the same course run headless, drawn at the screen's size. Started with no
+// screen at all, it says so and ends.
 //
 // A step is a function in kSteps; a new page kind adds its own to the list.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/drag/DragAndDrop.h"
 #include "listening/PracticeTable.h"
+#include "support/Harness.h"
 #include "support/Shown.h"
 
 namespace {
@@ -327,5 +329,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, RealWindow, ::testing::Values(Screen{1920, 108
                          [](const ::testing::TestParamInfo<Screen>& screen) {
                              return std::to_string(screen.param.width) + "x" + std::to_string(screen.param.height);
                          });
+
+// With no X display and no Wayland socket SDL falls back to a driver that draws into memory only:
+// the course says in one line that it needs a graphical session, and ends instead of running on
+// unseen.
+TEST(WithoutAScreen, SaysItNeedsAGraphicalSessionAndEnds) {
+    const support::TempAppDir scratch;  // also an empty runtime folder, which holds no Wayland socket
+    e2e::ChildProcess::Options options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    options.env["XDG_RUNTIME_DIR"] = scratch.path().string();
+    options.env["SDL_AUDIODRIVER"] = "dummy";
+    options.cwd = support::courseAppDir();
+    options.log = scratch.path() / "course.log";
+    e2e::ChildProcess course({(support::courseAppDir() / "english-course").string()}, options);
+    const auto status = course.wait(e2e::kShowTimeout);
+    ASSERT_TRUE(status) << "the course runs on with nothing shown";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << e2e::describeStatus(*status);
+    const std::string log = course.logText();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("needs a graphical session"), std::string::npos) << log;
+}
 
 }  // namespace
