@@ -124,22 +124,29 @@ void item(Symbol& s, const CourseSource& source, const Item& it, const Box& box,
                a == "left" ? textWidthLeft : box.w, {.size = fitted, .bold = true, .align = a});
 }
 
+namespace {
+constexpr double kPicturePad = 8;
+}  // namespace
+
+double pictureButtonRoom(const art::ButtonLook& look, bool stacked) {
+    return stacked ? look.width - 2 * kPicturePad : look.width - kPicturePad - look.height;
+}
+
 void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked) {
     Symbol& s = m.symbol(symbol);
     art::buttonFace(s, look);
-    const double w = look.width, h = look.height, pad = 8;
+    const double w = look.width, h = look.height, pad = kPicturePad;
+    const double room = pictureButtonRoom(look, stacked);
+    const double size = fittedSize(word.word, room, look.labelSize, 18);
     if (stacked) {
         const double side = h * 0.52;
         picture(s, source, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
-        const double size = fittedSize(word.word, w - 2 * pad, look.labelSize, 18);
-        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, w - 2 * pad, {.size = size, .bold = true});
+        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, room, {.size = size, .bold = true});
         return;
     }
     const double side = h - 2 * pad;
     picture(s, source, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
-    const double room = w - 3 * pad - side;
-    const double size = fittedSize(word.word, room, look.labelSize, 18);
     art::label(s, word.word, -w / 2 + 2 * pad + side + room / 2, 0, room, {.size = size, .bold = true});
 }
 

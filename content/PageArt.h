@@ -46,6 +46,8 @@ double itemWidth(const Item& item, double size, double pictureSize);
 // word when `stacked`, else to its left. The label is the word alone, as its recording says it.
 void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked);
+// The width a picture button's word has.
+double pictureButtonRoom(const art::ButtonLook& look, bool stacked);
 
 // A word-sound button centred on its origin, `height` tall: a speaker and the text it plays.
 // Returns its width.

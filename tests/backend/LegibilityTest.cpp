@@ -1,8 +1,8 @@
 // Text on the course's pages stays legible at 1024 × 768: every single-line text of the section,
 // story and dictionary modules fits its box as pango lays it out in the course's font, and no
 // choice or word-button label is smaller than the menu's unit titles. On the exercise pages no
-// picture is too small to make out, the cards of one page (word cards, chips) share one text
-// size, and a chosen chip's tick badge covers none of its label.
+// picture is too small to make out, the cards of one page (word cards, chips, a poster's word
+// buttons) share one text size, and a chosen chip's tick badge covers none of its label.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -112,7 +112,14 @@ TEST_P(Legibility, ExercisePagesShowLargePicturesAndOneCardTextSize) {
     ASSERT_TRUE(in) << GetParam() << " was not written";
     const Json module = Json::parse(in);
     std::map<std::pair<std::string, std::string>, std::set<double>> cardSizes;
+    const bool poster = GetParam().ends_with("/poster");
     for (const auto& [name, symbol] : module["symbols"].items()) {
+        // A poster's word buttons ("Word3") are the cards of its one page.
+        if (poster && name.starts_with("Word")) {
+            for (const Json& child : symbol.value("children", Json::array()))
+                if (child.contains("text")) cardSizes[{"poster", "word"}].insert(child["text"].value("size", 20.0));
+            continue;
+        }
         const std::string page = exercisePageOf(name);
         if (page.empty()) continue;
         const Json children = symbol.value("children", Json::array());
