@@ -40,7 +40,8 @@ CardLook cardLook(Box card, const std::vector<std::string>& texts, bool placedLo
     CardLook look{.card = card, .placedLook = placedLook};
     const double room = card.w - 2 * (placedLook ? kTickRoom : kCardPadding);
     look.textSize = largest;
-    for (const std::string& t : texts) look.textSize = std::min(look.textSize, pageart::fittedSize(t, room, largest, 16));
+    for (const std::string& t : texts)
+        look.textSize = std::min(look.textSize, pageart::fittedSize(t, room, largest, 16));
     return look;
 }
 
@@ -52,13 +53,16 @@ Json slotShape(Box slot) { return stroked(roundRect(1.5, 1.5, slot.w - 3, slot.h
 void drawItem(ModuleFile& m, const std::string& symbol, const std::string& text, const CardLook& look) {
     Symbol& s = m.symbol(symbol, {}, look.placedLook ? 2 : 1);
     const double x = look.insetX, y = look.insetY, w = look.card.w, h = look.card.h;
-    auto face = [&](std::uint32_t colour) { return stroked(roundRect(x + 1.5, y + 1.5, w - 3, h - 3, 12, colour), 3, kInk); };
+    auto face = [&](std::uint32_t colour) {
+        return stroked(roundRect(x + 1.5, y + 1.5, w - 3, h - 3, 12, colour), 3, kInk);
+    };
     if (!look.placedLook) {
         s.shape({face(kSun)});
     } else {
         s.shape({face(kSun)})["frames"] = {1, 1};
-        s.shape({face(kLeaf), art::line({{x + w - 26, y + h * 0.5}, {x + w - 19, y + h * 0.72}, {x + w - 8, y + h * 0.24}},
-                                        4)})["frames"] = {2, 2};
+        s.shape(
+            {face(kLeaf), art::line({{x + w - 26, y + h * 0.5}, {x + w - 19, y + h * 0.72}, {x + w - 8, y + h * 0.24}},
+                                    4)})["frames"] = {2, 2};
     }
     const double room = w - 2 * (look.placedLook ? kTickRoom : kCardPadding);
     art::label(s, text, x + w / 2, y + h / 2, room, {.size = look.textSize, .bold = true});
@@ -100,8 +104,8 @@ void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& ro
         const std::string symbol = cls + "_drop" + std::to_string(t);
         Symbol& target = m.symbol(symbol);
         target.shape({slotShape(slot)});
-        pageart::picture(target, source, c.pairs[t].target.picture, c.pairs[t].item.text, slot.w / 2,
-                         -pictureH / 2 - 4, pictureH);
+        pageart::picture(target, source, c.pairs[t].target.picture, c.pairs[t].item.text, slot.w / 2, -pictureH / 2 - 4,
+                         pictureH);
         page.instance(symbol, exercises::dropName(t), left + static_cast<double>(t % cols) * (slot.w + gap),
                       top + static_cast<double>(t / cols) * pitch);
     }
@@ -138,7 +142,8 @@ void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row
     }
     const double largest = slot.h >= 60 ? 30 : 26;
     double endingSize = largest;
-    for (const std::string& e : endings) endingSize = std::min(endingSize, pageart::fittedSize(e, kEndingW, largest, 16));
+    for (const std::string& e : endings)
+        endingSize = std::min(endingSize, pageart::fittedSize(e, kEndingW, largest, 16));
     for (std::size_t t = 0; t < n; ++t) {
         const std::string symbol = cls + "_drop" + std::to_string(t);
         const double y = top + static_cast<double>(t) * pitch;
@@ -191,7 +196,8 @@ void writeCategoryPage(ModuleFile& m, Symbol& page, const exercises::DragPage& r
         const std::string symbol = cls + "_drag" + std::to_string(i);
         drawItem(m, symbol, words[i], look);
         const std::size_t h = homeOf(i, n);
-        page.instance(symbol, exercises::dragName(i), 44 - look.insetX + static_cast<double>(h % 5) * (kSortCard.w + 14),
+        page.instance(symbol, exercises::dragName(i),
+                      44 - look.insetX + static_cast<double>(h % 5) * (kSortCard.w + 14),
                       206 - look.insetY + static_cast<double>(h / 5) * (kSortCard.h + 12));
     }
 }

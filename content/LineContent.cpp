@@ -25,8 +25,9 @@ constexpr const char* kSticker = "LineSticker";
 
 constexpr double kRowsBottom = 648, kCardGap = 14, kCardPad = 8;
 constexpr double kWordsTop = 204, kWordGap = 10, kWordRowsWidth = 940;
-// The smallest picture a card shows: rows too close for it stand in two blocks side by side.
-constexpr double kSmallestPicture = 44;
+// The smallest picture a card shows: rows too close for it stand in two blocks side by side,
+// their middles this far apart.
+constexpr double kSmallestPicture = 44, kBlockDistance = 480;
 
 // The rows of the page, in one block in the page's middle or in two blocks side by side, each
 // block its handles' column and its rings' column either side of its middle.
@@ -39,7 +40,7 @@ struct Layout {
     std::size_t block(std::size_t n) const { return n / perBlock; }
     std::size_t count(std::size_t b, std::size_t n) const { return std::min(perBlock, n - b * perBlock); }
     double centre(std::size_t b) const {
-        return blocks == 1 ? kCentre : kCentre + (static_cast<double>(b) - 0.5) * 480;
+        return blocks == 1 ? kCentre : kCentre + (static_cast<double>(b) - 0.5) * kBlockDistance;
     }
     double y(std::size_t row) const { return top + pitch * (static_cast<double>(row) + 0.5); }
 };
@@ -78,8 +79,8 @@ double columnWidth(const std::vector<const Item*>& items, double height, double 
 
 // The one text size of the page's cards: the largest up to `largest` at which both columns
 // fit the room a block has for them.
-double textSize(const std::vector<const Item*>& left, const std::vector<const Item*>& right, double height,
-                double room, double largest) {
+double textSize(const std::vector<const Item*>& left, const std::vector<const Item*>& right, double height, double room,
+                double largest) {
     double size = largest;
     while (size > 16 && columnWidth(left, height, size) + columnWidth(right, height, size) > room) --size;
     return size;
@@ -172,8 +173,8 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
         const double x = handleX(i), y = rowY(i);
         card(page, source, c.pairs[i].item, x - handle - kCardGap - left / 2, y, left, height, size);
         // Where the handle waits, so a connector starts from a mark when its handle has left.
-        page.shape({art::outlineOnly(ellipse(x - handle - 4, y - handle - 4, 2 * handle + 8, 2 * handle + 8, kPanel),
-                                     2, kInk)});
+        page.shape({art::outlineOnly(ellipse(x - handle - 4, y - handle - 4, 2 * handle + 8, 2 * handle + 8, kPanel), 2,
+                                     kInk)});
     }
     for (std::size_t t = 0; t < n; ++t) {
         const std::size_t r = partnerRow(rows, t, n);

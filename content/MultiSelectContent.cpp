@@ -49,8 +49,8 @@ void writeChip(ModuleFile& m, const std::string& symbol, const CourseSource& sou
     const double badge = 30, bottom = std::min(8.0, h / 2 - 0.58 * size - 1);
     s.shape({stroked(roundRect(3, 3, w - 6, h - 6, 16, kSun, 0.45), 6, kLeaf),
              stroked(ellipse(w - 26, bottom - badge, badge, badge, kLeaf), 3, kInk)})["frames"] = {2, 2};
-    art::label(s, "\u2713", w - 11, bottom - badge / 2, badge, {.size = 26, .color = kPanel, .bold = true})["frames"] = {
-        2, 2};
+    art::label(s, "\u2713", w - 11, bottom - badge / 2, badge,
+               {.size = 26, .color = kPanel, .bold = true})["frames"] = {2, 2};
     if (labelUnder(item, h)) {
         const double side = h * 0.46;
         pageart::picture(s, source, item.picture, item.text, w / 2, 8 + side / 2, side);

@@ -137,8 +137,8 @@ TEST_P(Legibility, ExercisePagesShowLargePicturesAndOneCardTextSize) {
                 for (const Json& shape : child["shape"])
                     if (shape.contains("ellipse")) {
                         const Json& e = shape["ellipse"];
-                        badges.push_back({e[0].get<double>(), e[1].get<double>(), e[2].get<double>(),
-                                          e[3].get<double>()});
+                        badges.push_back(
+                            {e[0].get<double>(), e[1].get<double>(), e[2].get<double>(), e[3].get<double>()});
                     }
         for (const Json& child : children) {
             // The label on every frame is the card's own; a frame's own text is its badge's tick.

@@ -85,7 +85,8 @@ public:
         EXPECT_TRUE(a->x >= b->x - 0.5 && a->right() <= b->right() + 0.5 && a->y >= b->y - 0.5 &&
                     a->bottom() <= b->bottom() + 0.5)
             << placed.name() << " runs out of " << on.name();
-        EXPECT_NEAR(a->x + a->width / 2, b->x + b->width / 2, 0.5) << placed.name() << " off the middle of " << on.name();
+        EXPECT_NEAR(a->x + a->width / 2, b->x + b->width / 2, 0.5)
+            << placed.name() << " off the middle of " << on.name();
         if (level) {
             EXPECT_NEAR(a->y + a->height / 2, b->y + b->height / 2, 0.5) << placed.name() << " off " << on.name();
         }
