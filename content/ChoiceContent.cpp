@@ -29,7 +29,7 @@ namespace {
 // the buttons; more than four short questions stand in two columns.
 constexpr double kGridLeft = 56, kGridRight = 968, kGridBottom = 646, kChoiceGap = 14, kColumnGap = 36;
 constexpr double kNumberWidth = 46, kMaxRow = 124, kButtonsY = 690;
-constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96;
+constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96, kSmallestPicture = 44;
 
 // Highlights fitted to a choice are drawn on a 100 × 100 box from their origin, as the choices
 // are drawn from theirs, so that one scaled to a choice lies exactly on it.
@@ -97,6 +97,8 @@ struct PageLayout {
     double gridTop = 0;           // where the grid's frame starts
     double top = 0, rowStep = 0;  // where its rows start, and their distance
     double choiceW = 0, choiceH = 0, textSize = 0;
+    double promptH = 0;                                 // the height of a prompt's box
+    double rowLeft = kGridLeft, rowRight = kGridRight;  // where a row of a one-column page stands
 };
 
 constexpr double kWordRowsTop = 232, kWordRowStep = 64;
@@ -127,6 +129,8 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
     l.rowStep = std::min(kMaxRow, (kGridBottom - l.top) / rows);
     l.choiceH = std::min(l.rowStep - 14, kMaxChoiceHeight);
     l.textSize = std::clamp(std::floor(l.choiceH * 0.42), pageart::kMinLabelSize, 36.0);
+    // A prompt's picture is never smaller than a child can make out, though the row be low.
+    l.promptH = std::max(l.choiceH - 8, std::min(kSmallestPicture, l.rowStep - 8));
 
     // Every choice of the page is as wide as the widest, so that the columns line up; a picture
     // takes a box a little wider than tall.
@@ -144,8 +148,8 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
     // The prompts keep the room their widest needs, up to half the column.
     double prompt = 0;
     for (const Question& q : p.questions)
-        prompt = std::max(prompt, pageart::itemWidth(q.prompt, l.textSize + 2, l.choiceH - 8));
-    if (p.example) prompt = std::max(prompt, pageart::itemWidth(p.example->prompt, l.textSize + 2, l.choiceH - 8));
+        prompt = std::max(prompt, pageart::itemWidth(q.prompt, l.textSize + 2, l.promptH));
+    if (p.example) prompt = std::max(prompt, pageart::itemWidth(p.example->prompt, l.textSize + 2, l.promptH));
     prompt = std::min(prompt, column / 2);
     const double room = column - kNumberWidth - 22 - prompt - (most - 1) * kChoiceGap;
     l.choiceW = std::min(widest, room / most);
@@ -159,8 +163,14 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
     };
     for (const Question& q : p.questions) fit(q);
     if (p.example) fit(*p.example);
-    // The rows stand in the middle of the grid.
+    // The rows stand in the middle of the grid; a page of few rows keeps each row together, its
+    // prompt beside its choices, in the middle of the grid's width.
     l.top += (kGridBottom - l.top - rows * l.rowStep) / 2;
+    if (l.columns == 1 && rows <= 3) {
+        const double need = (p.example ? 132 : kNumberWidth) + 22 + prompt + most * l.choiceW + (most - 1) * kChoiceGap;
+        l.rowLeft = std::max(kGridLeft, kCentre - need / 2);
+        l.rowRight = std::min(kGridRight, l.rowLeft + need);
+    }
     return l;
 }
 
@@ -185,7 +195,8 @@ void writeRow(ModuleFile& m, Symbol& page, const CourseSource& source, const std
     art::label(page, label, left + labelWidth / 2, y + l.choiceH / 2, labelWidth,
                {.size = label.size() > 3 ? 26.0 : 30.0, .color = label.size() > 3 ? kBerry : kInk, .bold = true});
     const double promptLeft = left + labelWidth + 6;
-    pageart::item(page, source, question.prompt, {promptLeft, y + 4, choicesLeft - 16 - promptLeft, l.choiceH - 8},
+    pageart::item(page, source, question.prompt,
+                  {promptLeft, y + (l.choiceH - l.promptH) / 2, choicesLeft - 16 - promptLeft, l.promptH},
                   l.textSize + 2, "left");
     for (int c = 1; c <= choices; ++c) {
         const Item& choice = question.choices[static_cast<std::size_t>(c - 1)];
@@ -235,15 +246,16 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
     const double column = (kGridRight - kGridLeft - (l.columns - 1) * kColumnGap) / l.columns;
     double y = l.top;
     if (p.example) {
-        writeRow(m, page, source, cls, l, row.questions + 1, *p.example, "Example", kGridLeft, kGridRight, y);
+        writeRow(m, page, source, cls, l, row.questions + 1, *p.example, "Example", l.rowLeft, l.rowRight, y);
         y += l.rowStep;
     }
     const int perColumn = (row.questions + l.columns - 1) / l.columns;
     for (int q = 1; q <= row.questions; ++q) {
         const int col = (q - 1) / perColumn;
-        const double left = kGridLeft + col * (column + kColumnGap);
+        const double left = l.columns == 1 ? l.rowLeft : kGridLeft + col * (column + kColumnGap);
+        const double right = l.columns == 1 ? l.rowRight : left + column;
         writeRow(m, page, source, cls, l, q, p.questions[static_cast<std::size_t>(q - 1)], std::to_string(q) + ".",
-                 left, left + column, y + ((q - 1) % perColumn) * l.rowStep);
+                 left, right, y + ((q - 1) % perColumn) * l.rowStep);
     }
 
     exercise::placeButtons(page, kButtonsY);

@@ -19,41 +19,53 @@ using namespace section;
 
 namespace {
 
-// A card's label shrinks to keep long words inside the card.
-double labelSize(const std::string& text, double width, double largest) {
-    return pageart::fittedSize(text, width - 14, largest, 16);
-}
-
 struct Box {
     double w, h;
 };
 
-// A word card drawn from its origin; `margin` widens it on both sides beyond the slot it snaps to,
-// so an item on a close neighbour still reaches its own slot. Its bounds are the card itself.
-void card(Symbol& s, const std::string& text, Box slot, double margin, std::uint32_t face) {
-    const double w = slot.w + 2 * margin;
-    s.shape({stroked(roundRect(-margin + 1.5, 1.5, w - 3, slot.h - 3, 12, face), 3, kInk)});
-    art::label(s, text, slot.w / 2, slot.h / 2, w - 10, {.size = labelSize(text, w, 26), .bold = true});
+// How a page draws its cards: each one `card` big, `inset` from the origin it snaps by, inside
+// the slot it snaps onto; one text size for every card of the page.
+struct CardLook {
+    Box card;
+    double insetX = 0, insetY = 0, textSize = 26;
+    bool placedLook = false;
+};
+
+// Room at the right end of a placed-look card for its tick, kept on both sides so the word
+// stays in the card's middle.
+constexpr double kTickRoom = 30, kCardPadding = 7;
+
+// The one size for the cards of a page: the largest at which the longest card fits its card.
+CardLook cardLook(Box card, const std::vector<std::string>& texts, bool placedLook, double largest = 26) {
+    CardLook look{.card = card, .placedLook = placedLook};
+    const double room = card.w - 2 * (placedLook ? kTickRoom : kCardPadding);
+    look.textSize = largest;
+    for (const std::string& t : texts)
+        look.textSize = std::min(look.textSize, pageart::fittedSize(t, room, largest, 16));
+    return look;
 }
 
 // An empty slot to drop a card on, dashed in spirit: a pale panel with a sky outline.
 Json slotShape(Box slot) { return stroked(roundRect(1.5, 1.5, slot.w - 3, slot.h - 3, 12, kPanel, 0.6), 3, kSky); }
 
-void drawItem(ModuleFile& m, const std::string& symbol, const std::string& text, Box slot, double margin,
-              bool placedLook) {
-    Symbol& s = m.symbol(symbol, {}, placedLook ? 2 : 1);
-    if (!placedLook) {
-        card(s, text, slot, margin, kSun);
-        return;
+// A word card; on a placed-look page frame 1 at home, frame 2 while it sits on a target: green,
+// with a tick at its right end. Its bounds are the card itself.
+void drawItem(ModuleFile& m, const std::string& symbol, const std::string& text, const CardLook& look) {
+    Symbol& s = m.symbol(symbol, {}, look.placedLook ? 2 : 1);
+    const double x = look.insetX, y = look.insetY, w = look.card.w, h = look.card.h;
+    auto face = [&](std::uint32_t colour) {
+        return stroked(roundRect(x + 1.5, y + 1.5, w - 3, h - 3, 12, colour), 3, kInk);
+    };
+    if (!look.placedLook) {
+        s.shape({face(kSun)});
+    } else {
+        s.shape({face(kSun)})["frames"] = {1, 1};
+        s.shape(
+            {face(kLeaf), art::line({{x + w - 26, y + h * 0.5}, {x + w - 19, y + h * 0.72}, {x + w - 8, y + h * 0.24}},
+                                    4)})["frames"] = {2, 2};
     }
-    // Frame 1 at home, frame 2 while it sits on a target: green, with a tick.
-    const double w = slot.w + 2 * margin;
-    const double size = labelSize(text, w, 26);
-    s.shape({stroked(roundRect(-margin + 1.5, 1.5, w - 3, slot.h - 3, 12, kSun), 3, kInk)})["frames"] = {1, 1};
-    s.shape({stroked(roundRect(-margin + 1.5, 1.5, w - 3, slot.h - 3, 12, kLeaf), 3, kInk),
-             art::line({{slot.w - 4, slot.h * 0.5}, {slot.w + 2, slot.h * 0.72}, {slot.w + margin - 4, slot.h * 0.22}},
-                       4)})["frames"] = {2, 2};
-    art::label(s, text, slot.w / 2, slot.h / 2, w - 10, {.size = size, .bold = true});
+    const double room = w - 2 * (look.placedLook ? kTickRoom : kCardPadding);
+    art::label(s, text, x + w / 2, y + h / 2, room, {.size = look.textSize, .bold = true});
 }
 
 void pageTitle(Symbol& page, const std::string& task, int unit) {
@@ -66,71 +78,86 @@ std::size_t homeOf(std::size_t n, std::size_t count) { return (count - 1 - n + c
 
 // --- words onto pictures ---
 
-constexpr Box kPictureSlot{140, 44};
-constexpr double kPictureGap = 18, kCardMargin = 8, kCloseGap = 4, kPictureH = 78;
+constexpr double kSlotH = 44, kPictureGap = 18, kRowGap = 24, kHomeGap = 40;
+constexpr double kBodyTop = 200, kBodyBottom = 660, kBodyW = 930;
 
-// Targets in rows of up to six, a picture above each slot. On pages of eight or more items the
-// last two targets stand close: an item on one of them also reaches the other, so the snap chain
-// and "on a neighbour but still on its own" can happen there.
+// Targets in one row of up to six, else in two rows, a picture above each slot; the cards wait
+// in as many rows below. Pages of few items take wider slots and larger pictures, and the whole
+// stands in the middle of the space under the title. A card is exactly as big as its slot and
+// neighbours stand apart, so a card on its own target reaches no other.
 void writePicturePage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const PageContent& c,
                       const CourseSource& source) {
     const std::string cls(row.className);
     const std::size_t n = c.pairs.size();
-    const std::size_t cols = n <= 6 ? n : (n + 1) / 2;
-    const bool closePair = n >= 8;
-    const double rowW = static_cast<double>(cols) * kPictureSlot.w + static_cast<double>(cols - 1) * kPictureGap;
+    const std::size_t cols = n <= 6 ? n : (n + 1) / 2, rows = (n + cols - 1) / cols;
+    const double columns = static_cast<double>(cols), rowCount = static_cast<double>(rows);
+    const bool few = n <= 4;
+    const double gap = few ? 2 * kPictureGap : kPictureGap;
+    const Box slot{std::min(240.0, (kBodyW - (columns - 1) * gap) / columns), few ? 54 : kSlotH};
+    const double pictureH = rows == 1 ? std::min(slot.w - 20, 140.0) : 78;
+    const double pitch = pictureH + 4 + slot.h + kRowGap, homePitch = slot.h + 14;
+    const double height = rowCount * pitch - kRowGap + kHomeGap + rowCount * homePitch - 14;
+    const double top = kBodyTop + (kBodyBottom - kBodyTop - height) / 2 + pictureH + 4;
+    const double rowW = columns * slot.w + (columns - 1) * gap;
     const double left = kCentre - rowW / 2;
-    const double top = n <= 6 ? 300 : 280;
     for (std::size_t t = 0; t < n; ++t) {
         const std::string symbol = cls + "_drop" + std::to_string(t);
         Symbol& target = m.symbol(symbol);
-        target.shape({slotShape(kPictureSlot)});
-        pageart::picture(target, source, c.pairs[t].target.picture, c.pairs[t].item.text, kPictureSlot.w / 2,
-                         -kPictureH / 2 - 2, kPictureH - 8);
-        const std::size_t r = t / cols, col = t % cols;
-        double x = left + static_cast<double>(col) * (kPictureSlot.w + kPictureGap);
-        if (closePair && t == n - 1) x -= kPictureGap - kCloseGap;
-        page.instance(symbol, exercises::dropName(t), x,
-                      top + static_cast<double>(r) * (kPictureSlot.h + kPictureH + 20));
+        target.shape({slotShape(slot)});
+        pageart::picture(target, source, c.pairs[t].target.picture, c.pairs[t].item.text, slot.w / 2, -pictureH / 2 - 4,
+                         pictureH);
+        page.instance(symbol, exercises::dropName(t), left + static_cast<double>(t % cols) * (slot.w + gap),
+                      top + static_cast<double>(t / cols) * pitch);
     }
-    // The cards wait in rows below the targets.
-    const std::size_t rows = (n + cols - 1) / cols;
-    const double homeTop = top + static_cast<double>(rows) * (kPictureSlot.h + kPictureH + 20) - 40;
+    std::vector<std::string> texts;
+    for (const Pair& p : c.pairs) texts.push_back(p.item.text);
+    const CardLook look = cardLook(slot, texts, row.placedLook, few ? 30 : 26);
+    const double homeTop = top + (rowCount - 1) * pitch + slot.h + kHomeGap;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
-        drawItem(m, symbol, c.pairs[i].item.text, kPictureSlot, kCardMargin, row.placedLook);
+        drawItem(m, symbol, texts[i], look);
         const std::size_t h = exercise::scatteredPlace(i, n, cols);
-        page.instance(symbol, exercises::dragName(i),
-                      left + static_cast<double>(h % cols) * (kPictureSlot.w + kPictureGap),
-                      homeTop + static_cast<double>(h / cols) * (kPictureSlot.h + 14));
+        page.instance(symbol, exercises::dragName(i), left + static_cast<double>(h % cols) * (slot.w + gap),
+                      homeTop + static_cast<double>(h / cols) * homePitch);
     }
 }
 
 // --- sentences onto their endings ---
 
-constexpr Box kSentenceSlot{270, 46};
-constexpr double kSentenceLeft = 60, kSlotLeft = 370, kEndingLeft = 652, kEndingW = 340, kRowPitch = 64;
+constexpr double kSentenceLeft = 60, kSlotLeft = 370, kEndingLeft = 652, kEndingW = 340, kRowsHeight = 384;
 
 // One row per sentence: the cards wait on the left, each row's slot stands before its ending.
+// Six rows fill the space under the title; fewer stand further apart, with taller cards, in
+// its middle.
 void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row, const PageContent& c) {
     const std::string cls(row.className);
     const std::size_t n = c.pairs.size();
-    const double top = 236 + (6 - static_cast<double>(n)) * kRowPitch / 2;
+    const double pitch = std::min(96.0, kRowsHeight / static_cast<double>(n));
+    const Box slot{270, std::min(60.0, pitch - 18)};
+    const double top = 236 + (kRowsHeight - pitch * static_cast<double>(n)) / 2;
+    std::vector<std::string> texts, endings;
+    for (const Pair& p : c.pairs) {
+        texts.push_back(p.item.text);
+        endings.push_back(p.target.text);
+    }
+    const double largest = slot.h >= 60 ? 30 : 26;
+    double endingSize = largest;
+    for (const std::string& e : endings)
+        endingSize = std::min(endingSize, pageart::fittedSize(e, kEndingW, largest, 16));
     for (std::size_t t = 0; t < n; ++t) {
         const std::string symbol = cls + "_drop" + std::to_string(t);
-        Symbol& target = m.symbol(symbol);
-        target.shape({slotShape(kSentenceSlot)});
-        page.instance(symbol, exercises::dropName(t), kSlotLeft, top + static_cast<double>(t) * kRowPitch);
-        const std::string& ending = c.pairs[t].target.text;
-        art::label(page, ending, kEndingLeft + kEndingW / 2,
-                   top + static_cast<double>(t) * kRowPitch + kSentenceSlot.h / 2, kEndingW,
-                   {.size = labelSize(ending, kEndingW, 26), .align = "left"});
+        const double y = top + static_cast<double>(t) * pitch;
+        m.symbol(symbol).shape({slotShape(slot)});
+        page.instance(symbol, exercises::dropName(t), kSlotLeft, y);
+        art::label(page, endings[t], kEndingLeft + kEndingW / 2, y + slot.h / 2, kEndingW,
+                   {.size = endingSize, .align = "left"});
     }
+    const CardLook look = cardLook(slot, texts, row.placedLook, largest);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
-        drawItem(m, symbol, c.pairs[i].item.text, kSentenceSlot, 0, row.placedLook);
+        drawItem(m, symbol, texts[i], look);
         page.instance(symbol, exercises::dragName(i), kSentenceLeft,
-                      top + static_cast<double>(exercise::scatteredPlace(i, n, n)) * kRowPitch);
+                      top + static_cast<double>(exercise::scatteredPlace(i, n, n)) * pitch);
     }
 }
 
@@ -156,14 +183,22 @@ void writeCategoryPage(ModuleFile& m, Symbol& page, const exercises::DragPage& r
     }
     std::vector<std::size_t> next(static_cast<std::size_t>(exercises::kCategories), 0);
     const std::size_t n = exercises::kDragQuestion.size();
+    std::vector<std::string> words;
     for (std::size_t i = 0; i < n; ++i) {
         const auto category = static_cast<std::size_t>(exercises::kDragQuestion[i]);
-        const std::string& word = c.categories[category].words[next[category]++];
+        words.push_back(c.categories[category].words[next[category]++]);
+    }
+    // A card snaps origin onto origin, so it is drawn in the middle of a slot's box.
+    CardLook look = cardLook(kSortCard, words, false);
+    look.insetX = (kSortSlot.w - kSortCard.w) / 2;
+    look.insetY = (kSortSlot.h - kSortCard.h) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
         const std::string symbol = cls + "_drag" + std::to_string(i);
-        drawItem(m, symbol, word, kSortCard, 0, false);
+        drawItem(m, symbol, words[i], look);
         const std::size_t h = homeOf(i, n);
-        page.instance(symbol, exercises::dragName(i), 44 + static_cast<double>(h % 5) * (kSortCard.w + 14),
-                      206 + static_cast<double>(h / 5) * (kSortCard.h + 12));
+        page.instance(symbol, exercises::dragName(i),
+                      44 - look.insetX + static_cast<double>(h % 5) * (kSortCard.w + 14),
+                      206 - look.insetY + static_cast<double>(h / 5) * (kSortCard.h + 12));
     }
 }
 

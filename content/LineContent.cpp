@@ -23,30 +23,74 @@ namespace {
 
 constexpr const char* kSticker = "LineSticker";
 
-// The handles' column and the rings' column, either side of the page's middle.
-constexpr double kHandleX = kCentre - 112, kRingX = kCentre + 112;
-constexpr double kRowsBottom = 648, kWidestCard = 340, kCardGap = 14, kCardPad = 8, kTextSize = 28;
+constexpr double kRowsBottom = 648, kCardGap = 14, kCardPad = 8;
 constexpr double kWordsTop = 204, kWordGap = 10, kWordRowsWidth = 940;
+// The smallest picture a card shows: rows too close for it stand in two blocks side by side,
+// their middles this far apart.
+constexpr double kSmallestPicture = 44, kBlockDistance = 480;
 
-struct Rows {
+// The rows of the page, in one block in the page's middle or in two blocks side by side, each
+// block its handles' column and its rings' column either side of its middle.
+struct Layout {
     double top, pitch;
+    std::size_t blocks, perBlock;
+    double handleGap;  // from the middle of a block's rows to its handles and to its rings
+    double span;       // the widest a block stands, its cards included
+
+    std::size_t block(std::size_t n) const { return n / perBlock; }
+    std::size_t count(std::size_t b, std::size_t n) const { return std::min(perBlock, n - b * perBlock); }
+    double centre(std::size_t b) const {
+        return blocks == 1 ? kCentre : kCentre + (static_cast<double>(b) - 0.5) * kBlockDistance;
+    }
     double y(std::size_t row) const { return top + pitch * (static_cast<double>(row) + 0.5); }
 };
 
-// Where partner n stands: a row out of level with its card.
-std::size_t partnerRow(std::size_t n, std::size_t count) { return exercise::scatteredPlace(n, count, count); }
+Layout layoutFor(std::size_t n, double top) {
+    Layout l{.top = top, .pitch = 0, .blocks = 1, .perBlock = n, .handleGap = 112, .span = 920};
+    auto pitchFor = [&](std::size_t rows) {
+        // Pages of few rows take taller cards, in the middle of the space.
+        const double cap = rows <= 3 ? 150 : 100;
+        return std::min(cap, (kRowsBottom - top) / static_cast<double>(rows));
+    };
+    if (std::min(76.0, pitchFor(n) - 6) - 8 < kSmallestPicture) {
+        l.blocks = 2;
+        l.perBlock = (n + 1) / 2;
+        l.handleGap = 40;
+        l.span = 456;
+    }
+    l.pitch = pitchFor(l.perBlock);
+    l.top = top + (kRowsBottom - top - l.pitch * static_cast<double>(l.perBlock)) / 2;
+    return l;
+}
 
-// One width for a column of cards: enough for the widest item at the page's text size.
-double columnWidth(const std::vector<const Item*>& items, double height) {
+// Where partner n stands: a row of its block out of level with its card.
+std::size_t partnerRow(const Layout& l, std::size_t n, std::size_t count) {
+    const std::size_t b = l.block(n), first = b * l.perBlock, inBlock = l.count(b, count);
+    return first + exercise::scatteredPlace(n - first, inBlock, inBlock);
+}
+std::size_t rowInBlock(const Layout& l, std::size_t row) { return row % l.perBlock; }
+
+// A column of cards: one width, enough for its widest item at the page's text size.
+double columnWidth(const std::vector<const Item*>& items, double height, double size) {
     double w = height * 1.2;
-    for (const Item* item : items) w = std::max(w, pageart::itemWidth(*item, kTextSize, height - 8) + 2 * kCardPad);
-    return std::min(w, kWidestCard);
+    for (const Item* item : items) w = std::max(w, pageart::itemWidth(*item, size, height - 8) + 2 * kCardPad);
+    return w;
+}
+
+// The one text size of the page's cards: the largest up to `largest` at which both columns
+// fit the room a block has for them.
+double textSize(const std::vector<const Item*>& left, const std::vector<const Item*>& right, double height, double room,
+                double largest) {
+    double size = largest;
+    while (size > 16 && columnWidth(left, height, size) + columnWidth(right, height, size) > room) --size;
+    return size;
 }
 
 // A card of the page's art, its middle at (cx, cy): an open panel with a picture, a word or both.
-void card(Symbol& page, const CourseSource& source, const Item& item, double cx, double cy, double w, double h) {
+void card(Symbol& page, const CourseSource& source, const Item& item, double cx, double cy, double w, double h,
+          double size) {
     page.shape({stroked(roundRect(cx - w / 2, cy - h / 2, w, h, 14, kPanel, 0.85), 3, kSky)});
-    pageart::item(page, source, item, {cx - w / 2 + kCardPad, cy - h / 2 + 4, w - 2 * kCardPad, h - 8}, kTextSize);
+    pageart::item(page, source, item, {cx - w / 2 + kCardPad, cy - h / 2 + 4, w - 2 * kCardPad, h - 8}, size);
 }
 
 // The word-sound buttons in rows no wider than the page, each row a list of button numbers.
@@ -106,30 +150,36 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
     // The rows of cards, below the word bank where there is one; fewer rows than fill the space
     // stand in its middle.
     const auto bankRows = static_cast<double>(words ? wordRows(c.words).size() : 0);
-    const double top = (words ? kWordsTop + bankRows * (pageart::kWordButtonHeight + kWordGap) : 206) + 8;
     const std::size_t n = c.pairs.size();
-    const double pitch = std::min(100.0, (kRowsBottom - top) / static_cast<double>(n));
-    const Rows rows{top + (kRowsBottom - top - pitch * static_cast<double>(n)) / 2, pitch};
-    const double height = std::min(76.0, pitch - 6);
+    const Layout rows =
+        layoutFor(n, (words ? kWordsTop + bankRows * (pageart::kWordButtonHeight + kWordGap) : 206) + 8);
+    const double height = std::min(rows.pitch <= 100 ? 76.0 : 110.0, rows.pitch - 6);
     // Small enough that a handle on one ring reaches neither neighbouring ring.
-    const double handle = std::clamp(pitch * 0.28, 10.0, 20.0), ring = std::clamp(pitch * 0.36, 14.0, 26.0);
-
+    const double handle = std::clamp(rows.pitch * 0.28, 10.0, 20.0), ring = std::clamp(rows.pitch * 0.36, 14.0, 26.0);
     std::vector<const Item*> items, targets;
     for (const Pair& p : c.pairs) {
         items.push_back(&p.item);
         targets.push_back(&p.target);
     }
-    const double left = columnWidth(items, height), right = columnWidth(targets, height);
+    const double room = rows.span - 2 * (rows.handleGap + kCardGap) - handle - ring;
+    const double size = textSize(items, targets, height, room, height > 76 ? 34 : 28);
+    const double left = columnWidth(items, height, size), right = columnWidth(targets, height, size);
+    // Each block, its cards included, stands in the middle of its half of the page.
+    const double shift = (left + handle - right - ring) / 2;
+    auto handleX = [&](std::size_t r) { return rows.centre(rows.block(r)) + shift - rows.handleGap; };
+    auto ringX = [&](std::size_t r) { return rows.centre(rows.block(r)) + shift + rows.handleGap; };
+    auto rowY = [&](std::size_t r) { return rows.y(rowInBlock(rows, r)); };
     for (std::size_t i = 0; i < n; ++i) {
-        const double y = rows.y(i);
-        card(page, source, c.pairs[i].item, kHandleX - handle - kCardGap - left / 2, y, left, height);
+        const double x = handleX(i), y = rowY(i);
+        card(page, source, c.pairs[i].item, x - handle - kCardGap - left / 2, y, left, height, size);
         // Where the handle waits, so a connector starts from a mark when its handle has left.
-        page.shape({art::outlineOnly(
-            ellipse(kHandleX - handle - 4, y - handle - 4, 2 * handle + 8, 2 * handle + 8, kPanel), 2, kInk)});
+        page.shape({art::outlineOnly(ellipse(x - handle - 4, y - handle - 4, 2 * handle + 8, 2 * handle + 8, kPanel), 2,
+                                     kInk)});
     }
-    for (std::size_t t = 0; t < n; ++t)
-        card(page, source, c.pairs[t].target, kRingX + ring + kCardGap + right / 2, rows.y(partnerRow(t, n)), right,
-             height);
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t r = partnerRow(rows, t, n);
+        card(page, source, c.pairs[t].target, ringX(r) + ring + kCardGap + right / 2, rowY(r), right, height, size);
+    }
 
     for (int k = 0; k < row.placedD.count; ++k)
         page.instance(kSticker, "d" + std::to_string(row.placedD.first + k), 820 + 36 * k, words ? 166 : 176);
@@ -148,9 +198,11 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
     ringFace["fillAlpha"] = 0.6;
     m.symbol(ringSymbol).shape({stroked(std::move(ringFace), 3, kInk)});
     m.symbol(handleSymbol).shape({stroked(ellipse(-handle, -handle, 2 * handle, 2 * handle, kSun), 3, kInk)});
-    for (std::size_t t = 0; t < n; ++t)
-        page.instance(ringSymbol, exercises::dropName(t), kRingX, rows.y(partnerRow(t, n)));
-    for (std::size_t i = 0; i < n; ++i) page.instance(handleSymbol, exercises::dragName(i), kHandleX, rows.y(i));
+    for (std::size_t t = 0; t < n; ++t) {
+        const std::size_t r = partnerRow(rows, t, n);
+        page.instance(ringSymbol, exercises::dropName(t), ringX(r), rowY(r));
+    }
+    for (std::size_t i = 0; i < n; ++i) page.instance(handleSymbol, exercises::dragName(i), handleX(i), rowY(i));
     exercise::placeButtons(page);
 }
 

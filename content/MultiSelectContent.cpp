@@ -3,6 +3,7 @@
 // word-sound buttons.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ExerciseArt.h"
 #include "KindFields.h"
@@ -19,29 +20,50 @@ namespace {
 
 constexpr double kLeft = 64, kRight = 960, kGap = 14, kBodyTop = 206, kBodyBottom = 648;
 
-// Frame 1 an open card, frame 2 the chosen one: filled, ringed and ticked. The label spans both.
+// A chip's label: under its picture on a tall chip, else beside it or alone.
+bool labelUnder(const Item& item, double h) { return !item.picture.empty() && h >= 96; }
+double largestSize(const Item& item, double h) {
+    return std::clamp(h * (labelUnder(item, h) ? 0.3 : 0.5), pageart::kMinLabelSize, 34.0);
+}
+
+// The one size for the labels of a page's chips: the largest at which every label fits its chip.
+double chipTextSize(const std::vector<Chip>& chips, double w, double h) {
+    double size = 34;
+    for (const Chip& chip : chips) {
+        const Item& item = chip.item;
+        if (item.text.empty()) continue;
+        const double room = labelUnder(item, h) ? w - 12 : w - 20 - (item.picture.empty() ? 0 : h - 12 + 12);
+        size = std::min(size, pageart::fittedSize(item.text, room, largestSize(item, h)));
+    }
+    return size;
+}
+
+// Frame 1 an open card, frame 2 the chosen one: filled, ringed and ticked. The tick's badge sits
+// on the card's top edge above the label, so it covers no letter. The label spans both frames.
 void writeChip(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Chip& chip, double w,
-               double h) {
+               double h, double size) {
     Symbol& s = m.symbol(symbol, {}, 2);
     s.shape({stroked(roundRect(2, 2, w - 4, h - 4, 16, kPanel), 3, kInk)})["frames"] = {1, 1};
-    s.shape({stroked(roundRect(3, 3, w - 6, h - 6, 16, kSun, 0.45), 6, kLeaf),
-             stroked(ellipse(w - 30, -6, 34, 34, kLeaf), 3, kInk)})["frames"] = {2, 2};
-    art::label(s, "\u2713", w - 13, 11, 34, {.size = 26, .color = kPanel, .bold = true})["frames"] = {2, 2};
     const Item& item = chip.item;
-    if (!item.picture.empty() && h >= 96) {
+    // The badge ends above the top of a label in the chip's middle.
+    const double badge = 30, bottom = std::min(8.0, h / 2 - 0.58 * size - 1);
+    s.shape({stroked(roundRect(3, 3, w - 6, h - 6, 16, kSun, 0.45), 6, kLeaf),
+             stroked(ellipse(w - 26, bottom - badge, badge, badge, kLeaf), 3, kInk)})["frames"] = {2, 2};
+    art::label(s, "\u2713", w - 11, bottom - badge / 2, badge,
+               {.size = 26, .color = kPanel, .bold = true})["frames"] = {2, 2};
+    if (labelUnder(item, h)) {
         const double side = h * 0.46;
         pageart::picture(s, source, item.picture, item.text, w / 2, 8 + side / 2, side);
-        const double size = pageart::fittedSize(item.text, w - 12, std::clamp(h * 0.3, pageart::kMinLabelSize, 34.0));
         art::label(s, item.text, w / 2, h - 8 - size * 0.65, w - 12, {.size = size, .bold = true});
         return;
     }
-    pageart::item(s, source, item, {10, 6, w - 20, h - 12}, std::clamp(h * 0.5, pageart::kMinLabelSize, 34.0));
+    pageart::item(s, source, item, {10, 6, w - 20, h - 12}, size);
 }
 
 void placeChip(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, int n, const Chip& chip,
-               const Box& at) {
+               const Box& at, double size) {
     const std::string symbol = cls + "_chip" + std::to_string(n);
-    writeChip(m, symbol, source, chip, at.w, at.h);
+    writeChip(m, symbol, source, chip, at.w, at.h, size);
     page.instance(symbol, exercises::chipName(n), at.x, at.y);
 }
 
@@ -70,9 +92,10 @@ void writeGrid(ModuleFile& m, Symbol& page, const CourseSource& source, const st
     const int rows = (count + columns - 1) / columns;
     const double w = (kRight - kLeft - (columns - 1) * kGap) / columns;
     const double h = std::min(130.0, (kBodyBottom - top - (rows - 1) * kGap) / rows);
+    const double size = chipTextSize(f.chips, w, h);
     for (int n = 0; n < count; ++n)
         placeChip(m, page, source, cls, n, f.chips[static_cast<std::size_t>(n)],
-                  {kLeft + (n % columns) * (w + kGap), top + (n / columns) * (h + kGap), w, h});
+                  {kLeft + (n % columns) * (w + kGap), top + (n / columns) * (h + kGap), w, h}, size);
 }
 
 // Two chips a question in two columns, each question after the button that says its word (a
@@ -85,7 +108,10 @@ void writePairs(ModuleFile& m, Symbol& page, const CourseSource& source, const s
     page.instance(button, "word0", kLeft + 30, 134);
     const int questions = row.wired / 2;
     const int perColumn = (questions + 1) / 2;
-    const double rowStep = 62, chipW = 150, chipH = 50, columnW = 440;
+    const double rowStep = 62, chipW = 150, chipH = 50, columnW = 440, smallW = 100, smallH = 42;
+    const auto wired = f.chips.begin() + std::min<std::ptrdiff_t>(row.wired, std::ssize(f.chips));
+    const double size = std::min(chipTextSize({f.chips.begin(), wired}, chipW, chipH),
+                                 chipTextSize({wired, f.chips.end()}, smallW, smallH));
     for (int k = 0; k < questions; ++k) {
         const double x = kLeft + (k / perColumn) * (columnW + 16);
         const double y = kBodyTop + (k % perColumn) * rowStep;
@@ -94,7 +120,7 @@ void writePairs(ModuleFile& m, Symbol& page, const CourseSource& source, const s
         for (int i = 0; i < 2; ++i) {
             const int n = 2 * k + i;
             placeChip(m, page, source, cls, n, f.chips[static_cast<std::size_t>(n)],
-                      {x + 124 + i * (chipW + 12), y, chipW, chipH});
+                      {x + 124 + i * (chipW + 12), y, chipW, chipH}, size);
         }
     }
     const int examples = (row.placed - row.wired) / 2;
@@ -102,7 +128,7 @@ void writePairs(ModuleFile& m, Symbol& page, const CourseSource& source, const s
     const double top = kBodyTop + perColumn * rowStep - 4;
     art::label(page, "Examples:", kLeft + 70, top + 12, 140, {.size = 26, .color = kBerry, .bold = true});
     const int perRow = 3;
-    const double exampleW = (kRight - kLeft) / perRow, smallW = 100, smallH = 42;
+    const double exampleW = (kRight - kLeft) / perRow;
     for (int k = 0; k < examples; ++k) {
         const double x = kLeft + (k % perRow) * exampleW;
         const double y = top + 32 + (k / perRow) * (smallH + 12);
@@ -114,7 +140,7 @@ void writePairs(ModuleFile& m, Symbol& page, const CourseSource& source, const s
             if (chip.right)
                 page.shape(
                     {art::outlineOnly(roundRect(cx - 5, y - 5, smallW + 10, smallH + 10, 14, kPanel), 4, kLeaf)});
-            placeChip(m, page, source, cls, n, chip, {cx, y, smallW, smallH});
+            placeChip(m, page, source, cls, n, chip, {cx, y, smallW, smallH}, size);
         }
     }
 }

@@ -1,7 +1,10 @@
 #include "PageArt.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "Sections.h"
 
@@ -13,25 +16,66 @@ namespace {
 
 double tidy(double v) { return std::round(v * 100) / 100; }
 
-// Code points, so that a word with accents is not counted as longer than it is.
-double letters(std::string_view text) {
-    double n = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) n += (c == ' ' || c == '.' || c == ',') ? 0.55 : 1;
-    return n;
-}
-
 constexpr double kSpeakerWidth = 30, kButtonPad = 18;
+
+// One pango context for every measurement, with the metrics the renderer lays text out with:
+// unhinted, so a width is the same at every size the stage is drawn at.
+class Measure {
+public:
+    Measure() : fonts_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(fonts_.get())) {
+        std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
+            cairo_font_options_create(), &cairo_font_options_destroy);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context_.get(), options.get());
+        pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    }
+
+    // The logical width of one line of `text` in the course's font (the renderer's fallback
+    // after it), at an absolute size.
+    double width(std::string_view text, double size, bool bold) {
+        Unref<PangoLayout> layout(pango_layout_new(context_.get()));
+        std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
+            pango_font_description_new(), &pango_font_description_free);
+        pango_font_description_set_family(font.get(), "Comic Neue,DejaVu Sans");
+        pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+        pango_font_description_set_weight(font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_layout_set_font_description(layout.get(), font.get());
+        pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout.get(), nullptr, &logical);
+        return static_cast<double>(logical.width) / PANGO_SCALE;
+    }
+
+private:
+    struct GUnref {
+        void operator()(gpointer p) const { g_object_unref(p); }
+    };
+    template <class T>
+    using Unref = std::unique_ptr<T, GUnref>;
+    Unref<PangoFontMap> fonts_;
+    Unref<PangoContext> context_;
+};
+
+Measure& measure() {
+    static Measure m;
+    return m;
+}
 
 }  // namespace
 
-// Comic Neue's letters average about half an em; bold ones a little more.
-double textWidth(std::string_view text, double size, bool bold) { return letters(text) * size * (bold ? 0.56 : 0.52); }
+// A little over the measured width: where glyph advances are hinted to whole pixels, a line can
+// come out a few points wider than unhinted metrics say.
+double textWidth(std::string_view text, double size, bool bold) {
+    return std::ceil(measure().width(text, size, bold) * 1.03 + 2);
+}
 
+// Widths grow almost in proportion to the size: a first guess from one measurement, then whole
+// sizes down until the text fits.
 double fittedSize(std::string_view text, double width, double largest, double smallest) {
-    const double perSize = textWidth(text, 1);
-    const double fits = perSize > 0 ? width / perSize : largest;
-    return std::floor(std::clamp(fits, smallest, largest));
+    const double perSize = textWidth(text, 100) / 100;
+    double size = std::floor(std::clamp(perSize > 0 ? width / perSize : largest, smallest, largest));
+    while (size > smallest && textWidth(text, size) > width) --size;
+    return size;
 }
 
 std::string imagePath(const Picture& picture) { return "pictures/" + picture.image; }
@@ -74,28 +118,35 @@ void item(Symbol& s, const CourseSource& source, const Item& it, const Box& box,
         textLeft += side + 12;
         textWidthLeft -= side + 12;
     }
-    const double fitted = fittedSize(it.text, textWidthLeft, size);
+    const double fitted = fittedSize(it.text, textWidthLeft, size, std::min(size, kMinLabelSize));
     const std::string a = it.picture.empty() ? align : "left";
     art::label(s, it.text, a == "left" ? textLeft + textWidthLeft / 2 : box.x + box.w / 2, cy,
                a == "left" ? textWidthLeft : box.w, {.size = fitted, .bold = true, .align = a});
+}
+
+namespace {
+constexpr double kPicturePad = 8;
+}  // namespace
+
+double pictureButtonRoom(const art::ButtonLook& look, bool stacked) {
+    return stacked ? look.width - 2 * kPicturePad : look.width - kPicturePad - look.height;
 }
 
 void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked) {
     Symbol& s = m.symbol(symbol);
     art::buttonFace(s, look);
-    const double w = look.width, h = look.height, pad = 8;
+    const double w = look.width, h = look.height, pad = kPicturePad;
+    const double room = pictureButtonRoom(look, stacked);
+    const double size = fittedSize(word.word, room, look.labelSize, 18);
     if (stacked) {
         const double side = h * 0.52;
         picture(s, source, word.picture, word.word, 0, -h / 2 + pad + side / 2, side);
-        const double size = fittedSize(word.word, w - 2 * pad, look.labelSize, 18);
-        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, w - 2 * pad, {.size = size, .bold = true});
+        art::label(s, word.word, 0, h / 2 - pad - size * 0.6, room, {.size = size, .bold = true});
         return;
     }
     const double side = h - 2 * pad;
     picture(s, source, word.picture, word.word, -w / 2 + pad + side / 2, 0, side);
-    const double room = w - 3 * pad - side;
-    const double size = fittedSize(word.word, room, look.labelSize, 18);
     art::label(s, word.word, -w / 2 + 2 * pad + side + room / 2, 0, room, {.size = size, .bold = true});
 }
 

@@ -16,7 +16,8 @@ namespace content::pageart {
 // The smallest text a choice or a word button carries: the size of the menu's unit titles.
 inline constexpr double kMinLabelSize = 26;
 
-// The width `text` takes at `size` in the course's font, a little over rather than under.
+// The width `text` takes at `size` in the course's font, as pango lays it out for the renderer, a
+// little over rather than under.
 double textWidth(std::string_view text, double size, bool bold = true);
 // The largest size up to `largest` at which `text` fits `width`, never below `smallest`.
 double fittedSize(std::string_view text, double width, double largest, double smallest = kMinLabelSize);
@@ -45,6 +46,8 @@ double itemWidth(const Item& item, double size, double pictureSize);
 // word when `stacked`, else to its left. The label is the word alone, as its recording says it.
 void pictureButton(ModuleFile& m, const std::string& symbol, const CourseSource& source, const Word& word,
                    const art::ButtonLook& look, bool stacked);
+// The width a picture button's word has.
+double pictureButtonRoom(const art::ButtonLook& look, bool stacked);
 
 // A word-sound button centred on its origin, `height` tall: a speaker and the text it plays.
 // Returns its width.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "PageArt.h"
 #include "Sections.h"
@@ -63,12 +65,17 @@ void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, co
     const unsigned rows = (row.words + cols - 1) / cols;
     const double left = 60, top = 206, areaW = 904, areaH = 280;
     const double cellW = areaW / cols, cellH = areaH / rows;
-    const art::ButtonLook look{.width = std::min(260.0, cellW - 12),
-                               .height = std::min(76.0, cellH - 10),
-                               .labelSize = std::round(std::min(32.0, std::min(76.0, cellH - 10) * 0.5)),
-                               .face = kSky};
+    art::ButtonLook look{.width = std::min(260.0, cellW - 12),
+                         .height = std::min(76.0, cellH - 10),
+                         .labelSize = std::round(std::min(32.0, std::min(76.0, cellH - 10) * 0.5)),
+                         .face = kSky};
+    // One size for every button's word: the largest at which the longest fits.
+    std::vector<std::string> words;
+    for (unsigned n = 0; n < row.words; ++n) words.push_back(wordOfFile(row, poster, listening::wordFileOf(row, n)));
+    const double room = pageart::pictureButtonRoom(look, false);
+    for (const std::string& word : words) look.labelSize = pageart::fittedSize(word, room, look.labelSize, 18);
     for (unsigned n = 0; n < row.words; ++n) {
-        const std::string word = wordOfFile(row, poster, listening::wordFileOf(row, n));
+        const std::string& word = words[n];
         const std::string symbol = "Word" + std::to_string(n);
         pageart::pictureButton(m, symbol, source, source.word(row.unit, word), look, false);
         page.instance(symbol, indexed(listening::kWordPrefix, n), left + cellW * (n % cols + 0.5),

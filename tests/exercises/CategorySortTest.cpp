@@ -54,6 +54,13 @@ TEST_F(CategorySortPage, AnyOfTheFirstSevenSlotsOfItsCategoryInAnyOrder) {
     EXPECT_EQ(sort().blankArray.size(), 10U);
 }
 
+TEST_F(CategorySortPage, APlacedCardFitsItsSlotInItsMiddle) {
+    for (std::size_t n = 0; n < 10; ++n) {
+        put(n, categoryOf(n), static_cast<int>(n));
+        expectFitsAndCentred(item(n), slot(categoryOf(n), static_cast<int>(n)), true);
+    }
+}
+
 TEST_F(CategorySortPage, TheLastThreeSlotsAndTheOtherCategoryAreWrong) {
     // Item 0 (category 0) on its slot 7, item 2 (category 1) on category 0's slot 5, item 1 at home.
     put(0, 0, 7);

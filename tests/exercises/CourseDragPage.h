@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "exercises/drag/DragAndDrop.h"
 #include "stage/Stage.h"
@@ -19,6 +21,8 @@ using stage::Clip;
 
 class CourseDragPage {
 public:
+    explicit CourseDragPage(std::filesystem::path appDir = support::courseAppDir()) : d(std::move(appDir)) {}
+
     void open(int unit, std::string_view section, std::string_view className) { d.open(unit, section, className); }
 
     exercises::DragAndDrop& engine() { return d.script<exercises::DragAndDrop>(); }
@@ -72,6 +76,39 @@ public:
                engine().DragArr[n].dropObj.get() == &target(t);
     }
     bool free(std::size_t t) { return engine().DropArr[t].Balnk; }
+
+    // A placed item lies inside the box of what it sits on, centred across it (and down it too
+    // when `level`).
+    void expectFitsAndCentred(Clip& placed, Clip& on, bool level) {
+        const auto a = placed.bounds(d.h.stage()), b = on.bounds(d.h.stage());
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(a->x >= b->x - 0.5 && a->right() <= b->right() + 0.5 && a->y >= b->y - 0.5 &&
+                    a->bottom() <= b->bottom() + 0.5)
+            << placed.name() << " runs out of " << on.name();
+        EXPECT_NEAR(a->x + a->width / 2, b->x + b->width / 2, 0.5)
+            << placed.name() << " off the middle of " << on.name();
+        if (level) {
+            EXPECT_NEAR(a->y + a->height / 2, b->y + b->height / 2, 0.5) << placed.name() << " off " << on.name();
+        }
+    }
+
+    // Targets stand apart, and each item let go centred on its own target sits there reaching no
+    // other target, so no drop runs on along the snap chain.
+    void expectEachOnItsOwnTargetReachesNoOther() {
+        for (std::size_t t = 0; t < items(); ++t)
+            for (std::size_t u = t + 1; u < items(); ++u) {
+                EXPECT_FALSE(target(t).overlaps(target(u))) << "targets " << t << " and " << u;
+            }
+        for (std::size_t n = 0; n < items(); ++n) {
+            dragOnto(n, n);
+            EXPECT_TRUE(sitsOn(n, n)) << "item " << n;
+            expectFitsAndCentred(item(n), target(n), false);
+            for (std::size_t t = 0; t < items(); ++t)
+                if (t != n) {
+                    EXPECT_FALSE(item(n).overlaps(target(t))) << "item " << n << " on its target reaches target " << t;
+                }
+        }
+    }
 
     // The popup the page holds, standing on the page as its topmost child; null when none is held.
     Clip* good() { return held(engine().fullAnswer.get()); }

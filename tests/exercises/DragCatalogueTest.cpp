@@ -52,8 +52,7 @@ protected:
             before += exercises::kDragQuestion[k] == exercises::kDragQuestion[n] ? 1 : 0;
         return d.at(exercises::slotName(exercises::kDragQuestion[n], before));
     }
-    // Every item on its own place, the last first: on pages whose last two targets stand close,
-    // the other order would run the snap chain.
+    // Every item on its own place, the last first.
     void placeAll() {
         for (std::size_t n = items(); n-- > 0;) dragOnto(n, ownPlace(n));
         for (std::size_t n = 0; n < items(); ++n) {
@@ -123,6 +122,29 @@ TEST_P(DragPageOnItsModule, NoCardWaitsInLineWithItsTarget) {
         EXPECT_FALSE(card.x >= box->x && card.x <= box->x + box->width) << "card " << n << " under its target";
         EXPECT_FALSE(card.y >= box->y && card.y <= box->y + box->height) << "card " << n << " level with its target";
     }
+}
+
+// Targets stand apart, and a card let go centred on its own target stays there, reaching no other
+// target: nothing on a course page runs a card on along the snap chain.
+TEST_P(DragPageOnItsModule, ACardOnItsOwnTargetReachesNoOther) {
+    if (row().categorySort) GTEST_SKIP() << "the sorting page's slots belong to no one card";
+    expectEachOnItsOwnTargetReachesNoOther();
+}
+
+// Every card let go centred on another card's target sits there and is judged wrong: the check
+// sends it home.
+TEST_P(DragPageOnItsModule, ACardOnAnotherCardsTargetIsWrong) {
+    if (row().categorySort) GTEST_SKIP() << "the sorting page's cards share their slots";
+    for (std::size_t n = 0; n < items(); ++n)
+        for (std::size_t t = 0; t < items(); ++t) {
+            if (t == n) continue;
+            dragOnto(n, t);
+            ASSERT_TRUE(sitsOn(n, t)) << "card " << n << " on target " << t;
+            click(checkBtn());
+            ASSERT_NE(wrong(), nullptr) << "card " << n << " on target " << t;
+            EXPECT_TRUE(atHome(n)) << "card " << n << " on target " << t << " was taken as right";
+            click(*wrong()->child("exitTry"));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDragPages, DragPageOnItsModule, testing::ValuesIn(allRows()), caseName);

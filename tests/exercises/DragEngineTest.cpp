@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "CourseDragPage.h"
+#include "course/ModuleTree.h"
+#include "support/Harness.h"
 
 namespace {
 
 using dragtest::Clip;
 
-// Unit 4's workbook page of twelve items, whose last two targets stand close.
+// Unit 4's workbook page of twelve items.
 class TwelveItems : public testing::Test, protected dragtest::CourseDragPage {
 protected:
     void SetUp() override {
@@ -84,19 +89,6 @@ TEST_F(TwelveItems, ATakenTargetRefusesAndTheItemThereStays) {
     EXPECT_TRUE(free(1));
 }
 
-TEST_F(TwelveItems, TheSnapChainEndsOnTheLastFreeTargetItReaches) {
-    ASSERT_FALSE(target(10).overlaps(target(11)));
-    dragOnto(10, 10);
-    EXPECT_TRUE(sitsOn(10, 11));
-    EXPECT_TRUE(free(10));
-    EXPECT_FALSE(free(11));
-    // The target it passed over takes another item, which stays: its neighbour is taken.
-    dragOnto(11, 10);
-    EXPECT_TRUE(sitsOn(11, 10));
-    EXPECT_FALSE(free(10));
-    EXPECT_TRUE(sitsOn(10, 11));
-}
-
 TEST_F(TwelveItems, TwoDigitNamesPairUp) {
     placeAllBut({});
     EXPECT_TRUE(sitsOn(10, 10));
@@ -142,7 +134,65 @@ TEST_F(TwelveItems, SwappedItemsGoHomeAtEachCheck) {
     EXPECT_FALSE(againBtn().hasListener(stage::EventType::Click, "playAgain"));
 }
 
-TEST_F(TwelveItems, AnItemOnANeighbourThatStillReachesItsOwnTargetIsRight) {
+// The same page with its last target moved to stand 4 points from the one before it, and every
+// card 8 points wider than its slot on both sides: a card on one of the two also overlaps the
+// other, so the snap chain and "on a neighbour but still on its own target" happen there. The
+// course's own pages never stand so close.
+class CloseTargetsApp {
+protected:
+    CloseTargetsApp() {
+        const std::string module = course::unitSectionPath(4, "workbook") + ".json";
+        std::ifstream in(support::courseAppDir() / module);
+        nlohmann::json m = nlohmann::json::parse(in);
+        nlohmann::json& symbols = m["symbols"];
+        for (int n = 0; n < 12; ++n)
+            for (nlohmann::json& child : symbols["exe_bcopy3_50_drag" + std::to_string(n)]["children"])
+                if (child.contains("shape"))
+                    for (nlohmann::json& shape : child["shape"]) {
+                        shape["roundRect"][0] = shape["roundRect"][0].get<double>() - 8;
+                        shape["roundRect"][2] = shape["roundRect"][2].get<double>() + 16;
+                    }
+        nlohmann::json& children = symbols["Page_exe_bcopy3_50"]["children"];
+        double slotRight = 0;
+        for (nlohmann::json& child : children)
+            if (child.value("name", "") == "drop10") slotRight = child["x"].get<double>() + kSlotWidth;
+        for (nlohmann::json& child : children)
+            if (child.value("name", "") == "drop11") child["x"] = slotRight + 4;
+        app.write(module, m.dump());
+    }
+    static constexpr double kSlotWidth = 140;
+    support::TempAppDir app;
+};
+
+class CloseTargets : public testing::Test, protected CloseTargetsApp, protected dragtest::CourseDragPage {
+protected:
+    CloseTargets() : dragtest::CourseDragPage(app.path()) {}
+    void SetUp() override {
+        open(4, "workbook", "exe_bcopy3_50");
+        ASSERT_EQ(items(), 12U);
+        ASSERT_FALSE(target(10).overlaps(target(11)));
+        ASSERT_EQ(target(11).x() - target(10).x(), kSlotWidth + 4);
+    }
+    // Every item onto its own target but those given, last first so that no snap chain runs.
+    void placeAllBut(std::initializer_list<std::size_t> skip) {
+        for (std::size_t n = items(); n-- > 0;)
+            if (std::find(skip.begin(), skip.end(), n) == skip.end()) dragOnto(n, n);
+    }
+};
+
+TEST_F(CloseTargets, TheSnapChainEndsOnTheLastFreeTargetItReaches) {
+    dragOnto(10, 10);
+    EXPECT_TRUE(sitsOn(10, 11));
+    EXPECT_TRUE(free(10));
+    EXPECT_FALSE(free(11));
+    // The target it passed over takes another item, which stays: its neighbour is taken.
+    dragOnto(11, 10);
+    EXPECT_TRUE(sitsOn(11, 10));
+    EXPECT_FALSE(free(10));
+    EXPECT_TRUE(sitsOn(10, 11));
+}
+
+TEST_F(CloseTargets, AnItemOnANeighbourThatStillReachesItsOwnTargetIsRight) {
     placeAllBut({10, 11});
     dragOnto(10, 11);
     dragOnto(11, 10);

@@ -464,6 +464,15 @@ TEST_P(EveryLinePage, OneItemOffGivesWrongOnFrameTwo) {
         }
 }
 
+// Rings stand apart, and a handle let go centred on its own ring stays there, reaching no other
+// ring: no drop on a course page runs on along the snap chain.
+TEST_P(EveryLinePage, AHandleOnItsOwnRingReachesNoOther) { expectEachOnItsOwnTargetReachesNoOther(); }
+
+// A partner level with its card would give the answer away.
+TEST_P(EveryLinePage, NoRingStandsLevelWithItsHandle) {
+    for (std::size_t n = 0; n < items(); ++n) EXPECT_NE(item(n).y(), target(n).y()) << "item " << n;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLinePages, EveryLinePage, testing::ValuesIn(linePlan()),
                          [](const testing::TestParamInfo<const exercises::PlannedPage*>& param) {
                              return support::pageTestName(param.param->unit, param.param->section,
