@@ -16,11 +16,11 @@ const std::array<const char*, course::kStories> kNumbers{"one", "two", "three", 
 
 constexpr double kControlsY = 657;  // the middle of the seek bar the reader draws
 
-// The page's picture: a sky and hills, the sky's pictures high up, and the others standing on the
+// The page's picture: a sky (dark at night) and hills, the sky's pictures high up, and the others standing on the
 // grass from left to right, as the narration tells.
 void scene(Symbol& s, const CourseSource& source, const StoryPage& page) {
     constexpr double x = 112, y = 172, w = 800, h = 304;
-    art::sceneBackdrop(s, x, y, w, h);
+    art::sceneBackdrop(s, x, y, w, h, page.night ? kNight : kSky);
     const auto row = [&](const std::vector<std::string>& pictures, double cy, double largest) {
         const double n = static_cast<double>(pictures.size());
         const double size = std::min(largest, w / (n + 1) * 0.9);
