@@ -307,6 +307,11 @@ public:
                 if (page.sky.empty() && page.ground.empty()) problems_.add(where, "has no picture");
                 for (const std::string& p : page.sky) picture(where, p);
                 for (const std::string& p : page.ground) picture(where, p);
+                for (const std::string& p : page.asleep) {
+                    picture(where, kSleepPicture);
+                    if (std::find(page.ground.begin(), page.ground.end(), p) == page.ground.end())
+                        problems_.add(where, "the sleeper " + inQuotes(p) + " is not among the pictures on its ground");
+                }
             }
         }
     }

@@ -328,11 +328,12 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
             for (const Json& pg : array(member(doc, "pages", "the file"), "pages")) {
                 StoryPage& page = story.pages.emplace_back();
                 reader.entry(file + ", page " + std::to_string(story.pages.size()), [&] {
-                    onlyKeys(pg, {"text", "night", "sky", "ground"}, "the page");
+                    onlyKeys(pg, {"text", "night", "sky", "ground", "asleep"}, "the page");
                     page.text = textMember(pg, "text", "the page");
                     if (pg.contains("night")) page.night = flag(pg["night"], "night");
                     if (pg.contains("sky")) page.sky = texts(pg["sky"], "sky");
                     if (pg.contains("ground")) page.ground = texts(pg["ground"], "ground");
+                    if (pg.contains("asleep")) page.asleep = texts(pg["asleep"], "asleep");
                 });
             }
         });

@@ -103,7 +103,10 @@ struct StoryPage {
     bool night = false;               // the scene under a night sky
     std::vector<std::string> sky;     // pictures in the sky of the page's scene
     std::vector<std::string> ground;  // pictures standing on its grass, left to right
+    std::vector<std::string> asleep;  // those of the ground that sleep, drawn with kSleepPicture
 };
+// The picture a sleeper of a story page has above its shoulder.
+inline constexpr std::string_view kSleepPicture = "zzz";
 
 struct Story {
     std::string file;

@@ -147,6 +147,12 @@ const std::vector<Fault> kFaults = {
          copy.edit(file, [](Json& d) { d["pages"][3]["ground"][0] = "kat"; });
      },
      {"stories/story2.json", "page 4", "unknown picture \"kat\""}},
+    {"SleeperNotOnThePage",
+     "stories/story5.json",
+     [](const CourseCopy& copy, const char* file) {
+         copy.edit(file, [](Json& d) { d["pages"][3]["asleep"] = {"teacher"}; });
+     },
+     {"stories/story5.json", "page 4", "the sleeper \"teacher\" is not among the pictures on its ground"}},
     {"DragPairMissing",
      "unit04/drag.json",
      onPage("workbook", "exe_j_32", [](Json& p) { p["pairs"].erase(11); }),
