@@ -64,18 +64,17 @@ public:
         for (const Word& w : unit_.words) pictureFor(w.picture, w.word, unit_.folder + "/words.json");
         for (const auto& [kind, pages] : unit_.pages)
             for (const PageContent& p : pages) pageWords(p);
-        for (const auto& [key, uses] : uses_) {
-            const auto clash = [&](const Use& a, const Use& b) { return !sameThing(a.word, b.word); };
-            for (std::size_t i = 1; i < uses.size(); ++i) {
-                const auto other = std::find_if(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(i),
-                                                [&](const Use& u) { return clash(u, uses[i]); });
-                if (other == uses.begin() + static_cast<std::ptrdiff_t>(i)) continue;
-                problems_.add(unit_.folder, "one picture, " + key + ", stands for " + inQuotes(other->word) + " (" +
-                                                other->where + ") and for " + inQuotes(uses[i].word) + " (" +
-                                                uses[i].where + "): give each word a picture of its own");
+        // The first word of each picture that names another thing than a word before it.
+        for (const auto& [picture, uses] : uses_)
+            for (auto later = uses.begin() + 1; later < uses.end(); ++later) {
+                const auto other =
+                    std::find_if(uses.begin(), later, [&](const Use& u) { return !sameThing(u.word, later->word); });
+                if (other == later) continue;
+                problems_.add(unit_.folder, "one picture, " + picture + ", stands for " + inQuotes(other->word) + " (" +
+                                                other->where + ") and for " + inQuotes(later->word) + " (" +
+                                                later->where + "): give each word a picture of its own");
                 break;
             }
-        }
     }
 
     // --- word-sound buttons ---
