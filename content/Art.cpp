@@ -180,9 +180,9 @@ Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double si
     return p;
 }
 
-void sceneBackdrop(Symbol& s, double x, double y, double w, double h) {
+void sceneBackdrop(Symbol& s, double x, double y, double w, double h, std::uint32_t sky) {
     const double radius = 28;
-    s.shape({roundRect(x, y, w, h, radius, kSky),
+    s.shape({roundRect(x, y, w, h, radius, sky),
              translucent(stroked(plainPolygon(hill(x, y, w, h, radius, 0.58, h * 0.08, 0.3), kLeaf), 3, kInk), 0.6),
              stroked(plainPolygon(hill(x, y, w, h, radius, 0.7, h * 0.06, 1.1), kLeaf), 3, kInk),
              outlineOnly(roundRect(x, y, w, h, radius, kPanel))});

@@ -73,7 +73,7 @@ Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double si
 void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings);
 // The sky and the hills of a scene, in their frame, with nothing in them: the grass's top lies at
 // about 0.58 of the height.
-void sceneBackdrop(Symbol& s, double x, double y, double w, double h);
+void sceneBackdrop(Symbol& s, double x, double y, double w, double h, std::uint32_t sky = palette::kSky);
 
 std::vector<Json> apple(std::uint32_t color);
 std::vector<Json> bug(std::uint32_t color);

@@ -109,8 +109,9 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
     PageLayout l;
     // Word buttons flow in rows across the grid's width.
     double rowWidth = 0;
-    for (std::size_t n = 0; n < p.words.size(); ++n) {
-        const double w = pageart::wordButtonWidth(p.words[n]);
+    const std::vector<std::string> labels = pageart::buttonLabels(p);
+    for (std::size_t n = 0; n < labels.size(); ++n) {
+        const double w = pageart::wordButtonWidth(labels[n]);
         if (l.rowsOf.empty() || rowWidth + kChoiceGap + w > kGridRight - kGridLeft) {
             l.rowsOf.emplace_back();
             l.buttonRows.push_back(kWordRowsTop + kWordRowStep * static_cast<double>(l.buttonRows.size()));
@@ -224,13 +225,14 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
                                            kGridBottom - l.gridTop + 16, 20, kPanel),
                                  3, kSky)});
 
+    const std::vector<std::string> labels = pageart::buttonLabels(p);
     for (std::size_t r = 0; r < l.rowsOf.size(); ++r) {
         const std::vector<int>& inRow = l.rowsOf[r];
         double width = -kChoiceGap;
-        for (int n : inRow) width += kChoiceGap + pageart::wordButtonWidth(p.words[static_cast<std::size_t>(n)]);
+        for (int n : inRow) width += kChoiceGap + pageart::wordButtonWidth(labels[static_cast<std::size_t>(n)]);
         double x = kCentre - width / 2;
         for (int n : inRow) {
-            const std::string& text = p.words[static_cast<std::size_t>(n)];
+            const std::string& text = labels[static_cast<std::size_t>(n)];
             const double w = pageart::wordButton(m, cls + "_word" + std::to_string(n), text, kSky);
             page.instance(cls + "_word" + std::to_string(n), "word" + std::to_string(n), x + w / 2, l.buttonRows[r]);
             x += w + kChoiceGap;

@@ -1,11 +1,13 @@
 #include "CourseCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
 #include "KindChecks.h"
 #include "KindPages.h"
+#include "ShownChecks.h"
 #include "course/ModuleTree.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/drag/CategorySort.h"
@@ -305,6 +307,11 @@ public:
                 if (page.sky.empty() && page.ground.empty()) problems_.add(where, "has no picture");
                 for (const std::string& p : page.sky) picture(where, p);
                 for (const std::string& p : page.ground) picture(where, p);
+                for (const std::string& p : page.asleep) {
+                    picture(where, kSleepPicture);
+                    if (std::find(page.ground.begin(), page.ground.end(), p) == page.ground.end())
+                        problems_.add(where, "the sleeper " + inQuotes(p) + " is not among the pictures on its ground");
+                }
             }
         }
     }
@@ -320,10 +327,16 @@ public:
             if (i < 26 && l.letter != expected)
                 problems_.add(where, "stands at place " + std::to_string(i + 1) + ", where " + inQuotes(expected) +
                                          " belongs: the book runs from A to Z");
-            if (l.entries.size() != kDictionaryWords)
-                problems_.add(where, "has " + count(l.entries.size(), "word") + ", a page shows " +
+            if (l.entries.empty() || l.entries.size() > kDictionaryWords)
+                problems_.add(where, "has " + count(l.entries.size(), "word") + ", a page shows 1 to " +
                                          std::to_string(kDictionaryWords));
-            for (const DictionaryEntry& e : l.entries) picture(where + ", word " + inQuotes(e.word), e.picture);
+            for (const DictionaryEntry& e : l.entries) {
+                picture(where + ", word " + inQuotes(e.word), e.picture);
+                if (l.letter.size() != 1 || e.word.empty() ||
+                    std::tolower(static_cast<unsigned char>(e.word.front())) !=
+                        std::tolower(static_cast<unsigned char>(l.letter.front())))
+                    problems_.add(where, "the word " + inQuotes(e.word) + " does not begin with " + inQuotes(l.letter));
+            }
         }
     }
 
@@ -348,6 +361,7 @@ void checkCourse(const CourseSource& source, Problems& problems) {
         check.matchPages(unit);
         check.otherPages(unit);
         checkSelectTypingAndSearchPages(source, unit, problems);
+        checkShownWords(source, unit, problems);
     }
     check.stories();
     check.dictionary();

@@ -31,7 +31,8 @@ constexpr std::array<PageKind, 6> kKinds{{
 }};
 
 // The keys every page may carry, whatever its kind.
-constexpr std::array<std::string_view, 5> kPageKeys{"instruction", "words", "questions", "example", "pairs"};
+constexpr std::array<std::string_view, 6> kPageKeys{"instruction", "words",   "numbered",
+                                                    "questions",   "example", "pairs"};
 constexpr std::array<std::string_view, 3> kSections{"activities", "review", "workbook"};
 
 // A fault in the part being read: caught where a whole entry can be left out and reported.
@@ -72,6 +73,11 @@ std::string text(const Json& v, std::string_view where) {
 
 std::string textMember(const Json& object, std::string_view key, std::string_view where) {
     return text(member(object, key, where), std::string(where) + " " + std::string(key));
+}
+
+bool flag(const Json& v, std::string_view where) {
+    if (!v.is_boolean()) refuse(std::string(where) + " is not true or false");
+    return v.get<bool>();
 }
 
 const Json& array(const Json& v, std::string_view where) {
@@ -182,6 +188,7 @@ PageContent readPage(const PageKind& kind, const std::string& file, const std::s
     }
     p.instruction = textMember(v, "instruction", where);
     if (v.contains("words")) p.words = texts(v["words"], "words");
+    if (v.contains("numbered")) p.numbered = flag(v["numbered"], "numbered");
     if (v.contains("questions"))
         for (const Json& q : array(v["questions"], "questions"))
             p.questions.push_back(question(q, "question " + std::to_string(p.questions.size() + 1)));
@@ -321,10 +328,12 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
             for (const Json& pg : array(member(doc, "pages", "the file"), "pages")) {
                 StoryPage& page = story.pages.emplace_back();
                 reader.entry(file + ", page " + std::to_string(story.pages.size()), [&] {
-                    onlyKeys(pg, {"text", "sky", "ground"}, "the page");
+                    onlyKeys(pg, {"text", "night", "sky", "ground", "asleep"}, "the page");
                     page.text = textMember(pg, "text", "the page");
+                    if (pg.contains("night")) page.night = flag(pg["night"], "night");
                     if (pg.contains("sky")) page.sky = texts(pg["sky"], "sky");
                     if (pg.contains("ground")) page.ground = texts(pg["ground"], "ground");
+                    if (pg.contains("asleep")) page.asleep = texts(pg["asleep"], "asleep");
                 });
             }
         });

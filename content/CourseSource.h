@@ -60,6 +60,9 @@ struct PageContent {
     std::string className;
     std::string instruction;
     std::vector<std::string> words;  // the texts of the word-sound buttons, in button order
+    // The buttons show a speaker and their number instead of their text: on a page whose task is
+    // to listen, what a button says is the answer.
+    bool numbered = false;
     std::vector<Question> questions;
     std::optional<Question> example;  // a worked row, shown with its answer marked
     std::vector<Pair> pairs;
@@ -97,9 +100,13 @@ struct Picture {
 
 struct StoryPage {
     std::string text;
+    bool night = false;               // the scene under a night sky
     std::vector<std::string> sky;     // pictures in the sky of the page's scene
     std::vector<std::string> ground;  // pictures standing on its grass, left to right
+    std::vector<std::string> asleep;  // those of the ground that sleep, drawn with kSleepPicture
 };
+// The picture a sleeper of a story page has above its shoulder.
+inline constexpr std::string_view kSleepPicture = "zzz";
 
 struct Story {
     std::string file;

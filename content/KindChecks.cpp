@@ -8,6 +8,7 @@
 
 #include "KindFields.h"
 #include "KindPages.h"
+#include "Phrases.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 #include "exercises/other/TypingCatalogue.h"
 #include "exercises/other/WordSearchCatalogue.h"
@@ -28,25 +29,6 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-// The letters of a text, lower case, each run of other characters one space, with a space at
-// each end: " ice cream " from "Ice-cream!".
-std::string spacedWords(const std::string& text) {
-    std::string out = " ";
-    for (const char c : text) {
-        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
-        if (letter)
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (out.back() != ' ')
-            out += ' ';
-    }
-    if (out.back() != ' ') out += ' ';
-    return out;
-}
-
-bool heardIn(const std::string& phrase, const std::string& sentence) {
-    return spacedWords(sentence).find(spacedWords(phrase)) != std::string::npos;
 }
 
 class Checker {

@@ -149,7 +149,8 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
 
     // The rows of cards, below the word bank where there is one; fewer rows than fill the space
     // stand in its middle.
-    const auto bankRows = static_cast<double>(words ? wordRows(c.words).size() : 0);
+    const std::vector<std::string> labels = pageart::buttonLabels(c);
+    const auto bankRows = static_cast<double>(words ? wordRows(labels).size() : 0);
     const std::size_t n = c.pairs.size();
     const Layout rows =
         layoutFor(n, (words ? kWordsTop + bankRows * (pageart::kWordButtonHeight + kWordGap) : 206) + 8);
@@ -185,7 +186,7 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
         page.instance(kSticker, "d" + std::to_string(row.placedD.first + k), 820 + 36 * k, words ? 166 : 176);
 
     if (words) {
-        wordBank(m, page, cls, c.words);
+        wordBank(m, page, cls, labels);
         for (std::size_t b = 0; b < c.words.size(); ++b)
             recordings.add(m,
                            "sounds/" + std::string(row.wordSounds->folder) + "/word" +

@@ -21,6 +21,7 @@ inline constexpr std::uint32_t kInk = 0x2b2d42;     // text and outlines
 inline constexpr std::uint32_t kPaper = 0xfdf6e3;   // backgrounds
 inline constexpr std::uint32_t kPanel = 0xffffff;   // panels
 inline constexpr std::uint32_t kSky = 0x8ecae6;     // calm accents
+inline constexpr std::uint32_t kNight = 0x1d3557;   // a sky after dark
 inline constexpr std::uint32_t kSun = 0xffb703;     // buttons
 inline constexpr std::uint32_t kLeaf = 0x90be6d;    // right, go on
 inline constexpr std::uint32_t kBerry = 0xe76f51;   // try again

@@ -67,18 +67,23 @@ void placeChip(ModuleFile& m, Symbol& page, const CourseSource& source, const st
     page.instance(symbol, exercises::chipName(n), at.x, at.y);
 }
 
-// The word-sound buttons one a row, each showing the sentence it says, then the chips in rows
-// below, in as many columns as keep them nearest to square.
+// The word-sound buttons one a row, each showing the sentence it says (numbered buttons side by
+// side in one row), then the chips in rows below, in as many columns as keep them nearest to square.
 void writeGrid(ModuleFile& m, Symbol& page, const CourseSource& source, const std::string& cls, const PageContent& p,
                const SelectFields& f) {
     double top = kBodyTop;
     const double step = pageart::kWordButtonHeight + 6;
-    for (std::size_t n = 0; n < p.words.size(); ++n) {
+    const std::vector<std::string> labels = pageart::buttonLabels(p);
+    double x = kLeft;
+    for (std::size_t n = 0; n < labels.size(); ++n) {
         const std::string symbol = cls + "_word" + std::to_string(n);
-        const double w = pageart::wordButton(m, symbol, p.words[n], kSky);
-        page.instance(symbol, "word" + std::to_string(n), kLeft + w / 2, top + step * (static_cast<double>(n) + 0.5));
+        const double w = pageart::wordButton(m, symbol, labels[n], kSky);
+        const double row = p.numbered ? 0 : static_cast<double>(n);
+        page.instance(symbol, "word" + std::to_string(n), (p.numbered ? x : kLeft) + w / 2, top + step * (row + 0.5));
+        x += w + kGap;
     }
-    if (!p.words.empty()) top += step * static_cast<double>(p.words.size()) + 10;
+    const std::size_t buttonRows = p.numbered ? std::min<std::size_t>(labels.size(), 1) : labels.size();
+    if (buttonRows > 0) top += step * static_cast<double>(buttonRows) + 10;
 
     const int count = static_cast<int>(f.chips.size());
     int columns = 2;

@@ -178,6 +178,13 @@ double wordButton(ModuleFile& m, const std::string& symbol, const std::string& t
     return w;
 }
 
+std::vector<std::string> buttonLabels(const PageContent& page) {
+    std::vector<std::string> labels = page.words;
+    if (page.numbered)
+        for (std::size_t n = 0; n < labels.size(); ++n) labels[n] = std::to_string(n + 1);
+    return labels;
+}
+
 double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face) {
     const double w = kSpeakerWidth + 2 * kButtonPad;
     Symbol& s = m.symbol(symbol);

@@ -54,6 +54,8 @@ double pictureButtonRoom(const art::ButtonLook& look, bool stacked);
 inline constexpr double kWordButtonHeight = 54;
 double wordButton(ModuleFile& m, const std::string& symbol, const std::string& text, std::uint32_t face);
 double wordButtonWidth(const std::string& text);
+// What each word-sound button of a page shows: its text, or on a numbered page its number from 1.
+std::vector<std::string> buttonLabels(const PageContent& page);
 // A word-sound button with the speaker alone, for a page whose answer is what the button says
 // (a word to write, a word to choose). Returns its width.
 double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face);

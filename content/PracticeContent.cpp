@@ -56,7 +56,8 @@ void writePracticePages(ModuleFile& m, Symbol& navigator, int unit, const Course
         art::label(page, "Practice \u2014 page " + std::to_string(n) + " of 2", kCentre, 150, 900, kTitle);
         art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
         art::label(page, source.instructions().practice, kCentre, 250, 900, {.size = 28, .color = kBerry});
-        placeWordButtons(m, page, name, source, unit, words, n == 1 ? kSky : kSun);
+        // White cards on page 2: the yellow of many pictures (hands, faces, medals) vanishes on kSun.
+        placeWordButtons(m, page, name, source, unit, words, n == 1 ? kSky : kPanel);
 
         const std::vector<std::string> sounds = listening::practiceSounds(*row);
         for (std::size_t k = 0; k < sounds.size(); ++k) recordings.add(m, sounds[k], words[k]);

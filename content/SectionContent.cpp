@@ -91,7 +91,7 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
 // --- the dictionary book ---
 
 // A page of the book per letter, A to Z: the letter on the left, its words with their pictures on
-// the right.
+// the right, fewer than three standing in the middle of the page.
 void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource& source) {
     ModuleFile m{std::string(course::kDictionaryBook)};
     m.symbol("BookRoot").instance("Book", "container_mc_1", 0, 0);
@@ -114,8 +114,9 @@ void writeDictionaryBook(const std::filesystem::path& appDir, const CourseSource
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         art::label(page, letter.letter + " " + lower, 279, 360, 420, {.size = 190, .color = kBerry, .bold = true});
         art::label(page, std::to_string(n), 279, 622, 200, {.size = 30});
+        const auto words = static_cast<double>(letter.entries.size());
         for (std::size_t i = 0; i < letter.entries.size(); ++i) {
-            const double y = 200 + 178 * static_cast<double>(i);
+            const double y = 200 + 89 * (3 - words) + 178 * static_cast<double>(i);
             const DictionaryEntry& entry = letter.entries[i];
             pageart::picture(page, source, entry.picture, entry.word, 604, y, 130);
             art::label(page, entry.word, 828, y, 264,

@@ -1,6 +1,8 @@
 // The story modules: a panel with the story's title and the reader, whose eight frames are the
 // story's pages, each a picture composed of the picture set and the words its narration reads,
 // with the player's controls.
+#include <algorithm>
+
 #include "PageArt.h"
 #include "Sections.h"
 
@@ -16,20 +18,24 @@ const std::array<const char*, course::kStories> kNumbers{"one", "two", "three", 
 
 constexpr double kControlsY = 657;  // the middle of the seek bar the reader draws
 
-// The page's picture: a sky and hills, the sky's pictures high up, and the others standing on the
-// grass from left to right, as the narration tells.
+// The page's picture: a sky (dark at night) and hills, the sky's pictures high up, and the others
+// standing on the grass from left to right, as the narration tells; a sleeper has a Zzz above its
+// shoulder.
 void scene(Symbol& s, const CourseSource& source, const StoryPage& page) {
     constexpr double x = 112, y = 172, w = 800, h = 304;
-    art::sceneBackdrop(s, x, y, w, h);
-    const auto row = [&](const std::vector<std::string>& pictures, double cy, double largest) {
+    art::sceneBackdrop(s, x, y, w, h, page.night ? kNight : kSky);
+    const auto row = [&](const std::vector<std::string>& pictures, double cy, double largest, bool ground) {
         const double n = static_cast<double>(pictures.size());
         const double size = std::min(largest, w / (n + 1) * 0.9);
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            pageart::picture(s, source, pictures[i], pictures[i], x + w * (static_cast<double>(i) + 1) / (n + 1), cy,
-                             size);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            const double cx = x + w * (static_cast<double>(i) + 1) / (n + 1);
+            pageart::picture(s, source, pictures[i], pictures[i], cx, cy, size);
+            if (ground && std::find(page.asleep.begin(), page.asleep.end(), pictures[i]) != page.asleep.end())
+                pageart::picture(s, source, kSleepPicture, "Zzz", cx + size * 0.55, cy - size * 0.55, size * 0.5);
+        }
     };
-    row(page.sky, y + h * 0.22, h * 0.3);
-    row(page.ground, y + h * 0.7, h * 0.42);
+    row(page.sky, y + h * 0.22, h * 0.3, false);
+    row(page.ground, y + h * 0.7, h * 0.42, true);
 }
 
 // A round player button with an icon, centred on its origin.

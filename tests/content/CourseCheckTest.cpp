@@ -135,12 +135,24 @@ const std::vector<Fault> kFaults = {
      "dictionary.json",
      [](const CourseCopy& copy, const char* file) { copy.edit(file, [](Json& d) { std::swap(d[1], d[2]); }); },
      {"dictionary.json", "letter \"C\"", "where \"B\" belongs"}},
+    {"DictionaryWordOfAnotherLetter",
+     "dictionary.json",
+     [](const CourseCopy& copy, const char* file) {
+         copy.edit(file, [](Json& d) { d[23]["words"].push_back({{"word", "fox"}, {"picture", "fox"}}); });
+     },
+     {"dictionary.json", "letter \"X\"", "the word \"fox\" does not begin with \"X\""}},
     {"StoryPictureUnknown",
      "stories/story2.json",
      [](const CourseCopy& copy, const char* file) {
          copy.edit(file, [](Json& d) { d["pages"][3]["ground"][0] = "kat"; });
      },
      {"stories/story2.json", "page 4", "unknown picture \"kat\""}},
+    {"SleeperNotOnThePage",
+     "stories/story5.json",
+     [](const CourseCopy& copy, const char* file) {
+         copy.edit(file, [](Json& d) { d["pages"][3]["asleep"] = {"teacher"}; });
+     },
+     {"stories/story5.json", "page 4", "the sleeper \"teacher\" is not among the pictures on its ground"}},
     {"DragPairMissing",
      "unit04/drag.json",
      onPage("workbook", "exe_j_32", [](Json& p) { p["pairs"].erase(11); }),
@@ -194,6 +206,29 @@ const std::vector<Fault> kFaults = {
          copy.edit(file, [](Json& d) { d["workbook"].erase("exe_a2_9"); });
      },
      {"unit03/match.json", "workbook/exe_a2_9", "is missing"}},
+    {"OnePictureForTwoWords",
+     "unit01/match.json",
+     onPage("workbook", "exe_e_18", [](Json& p) { p["pairs"][0]["item"] = "hoop"; }),
+     {"unit01", "stands for \"ball\" (unit01/words.json) and for \"hoop\"", "workbook/exe_e_18"}},
+    {"WordButtonThePageDoesNotShow",
+     "unit10/match.json",
+     onPage("workbook", "exe_phonics_ccopy2_62",
+            [](Json& p) { p["instruction"] = "Listen to the words. Match the pictures to the words."; }),
+     {"unit10/match.json", "workbook/exe_phonics_ccopy2_62",
+      "word button 4 says \"paint\", which the page does not show"}},
+    {"ListeningAnswerPrintedOnAButton",
+     "unit09/choice.json",
+     onPage("review", "exe_dcopy2_52", [](Json& p) { p.erase("numbered"); }),
+     {"unit09/choice.json", "review/exe_dcopy2_52",
+      "word button 1 shows \"The cat is in the box.\", the answer of question 1", "\"numbered\": true"}},
+    {"NumberedNotTrueOrFalse",
+     "unit09/choice.json",
+     onPage("review", "exe_dcopy2_52", [](Json& p) { p["numbered"] = "yes"; }),
+     {"unit09/choice.json", "review/exe_dcopy2_52", "numbered is not true or false"}},
+    {"ListeningChipPrintedOnAButton",
+     "unit02/select.json",
+     onPage("activities", "exe_a2_22", [](Json& p) { p.erase("numbered"); }),
+     {"unit02/select.json", "activities/exe_a2_22", "with the right chip \"beach\""}},
 };
 
 class ContentFault : public testing::TestWithParam<Fault> {};

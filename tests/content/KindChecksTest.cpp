@@ -46,7 +46,7 @@ const std::vector<Fault> kFaults = {
      "unit05/select.json",
      "activities",
      "exe_a1_9",
-     [](Json& p) { p["chips"][2]["text"] = "bed"; },
+     [](Json& p) { p["chips"][2] = p["chips"][1]; },
      {"chip ch2 \"bed\" is on the page twice"}},
     {"RightChipNoSentenceSays",
      "unit01/select.json",

@@ -73,8 +73,8 @@ TEST_P(ChoiceContent, ChoosingTheChoicesTheContentMarksRightGivesGood) {
 
 class ChoiceWordButtons : public ChoiceContent {};
 
-// Pressing each button plays the recording of the text drawn on it; a button placed beyond the
-// wired ones plays nothing.
+// Pressing each button plays the recording of the text drawn on it (on a numbered page, the
+// content's words for it, under its number); a button placed beyond the wired ones plays nothing.
 TEST_P(ChoiceWordButtons, EverySaysTheTextDrawnOnIt) {
     const auto phrases = support::recordingPhrases(h.appDir());
     for (int n = 0; n < row().wordSounds->placed; ++n) {
@@ -90,7 +90,13 @@ TEST_P(ChoiceWordButtons, EverySaysTheTextDrawnOnIt) {
         ASSERT_EQ(started.size(), 1u) << "word" << n << " started " << started.size() << " sounds";
         const auto phrase = phrases.find(started.front());
         ASSERT_NE(phrase, phrases.end()) << started.front() << " is not in the recordings list";
-        EXPECT_EQ(phrase->second, support::textsIn(button)) << "word" << n << " plays " << started.front();
+        const std::string shown = support::textsIn(button);
+        if (content_->numbered) {
+            EXPECT_EQ(shown, std::to_string(n + 1)) << "word" << n;
+            EXPECT_EQ(phrase->second, content_->words[static_cast<std::size_t>(n)]) << "word" << n;
+        } else {
+            EXPECT_EQ(phrase->second, shown) << "word" << n << " plays " << started.front();
+        }
     }
 }
 

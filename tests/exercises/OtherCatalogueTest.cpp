@@ -114,7 +114,7 @@ TEST_P(WordButtonsOfAPage, EverySaysWhatTheContentGivesIt) {
         EXPECT_EQ(phrase->second, content.words[n]) << "word" << n;
         const std::string shown = support::textsIn(button);
         if (!shown.empty()) {
-            EXPECT_EQ(shown, content.words[n]) << "word" << n;
+            EXPECT_EQ(shown, content.numbered ? std::to_string(n + 1) : content.words[n]) << "word" << n;
         }
     }
 }
