@@ -4,20 +4,28 @@
 
 #include "app/CoursePages.h"
 #include "backend/Course.h"
-#include "course/ModuleTree.h"
+#include "shell/LoadFailurePanel.h"
 #include "stage/LoadFailure.h"
+
+namespace {
+
+// The course's first module cannot be opened: the window shows why, with Exit, as standard error
+// does (with the hint to build the course where its files are missing). Leaves with status 1.
+int explainAndWait(backend::Course& app, const stage::LoadFailure& failure) {
+    if (failure.kind == stage::LoadFailure::Kind::Missing)
+        std::cerr << "english-course: the course files are missing; build them with scripts/run.sh\n";
+    app.run();
+    return 1;
+}
+
+}  // namespace
 
 int main() {
     try {
         backend::Course app(backend::executableFolder());
         app::registerCoursePages(app.stage().classes());
         // A failure is written on standard error as it happens: which file, and what is wrong where.
-        stage::LoadFailure failure;
-        if (!app.stage().openMain(std::string(course::kMainModule), &failure)) {
-            if (failure.kind == stage::LoadFailure::Kind::Missing)
-                std::cerr << "english-course: the course files are missing; build them with scripts/run.sh\n";
-            return 1;
-        }
+        if (const auto failure = shell::openMainOrExplain(app.stage())) return explainAndWait(app, *failure);
         app.run();
     } catch (const std::exception& e) {
         std::cerr << "english-course: " << e.what() << "\n";

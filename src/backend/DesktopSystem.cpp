@@ -28,7 +28,7 @@ DesktopSystem::DesktopSystem(std::function<void(bool)> fullScreen, std::string o
 
 DesktopSystem::~DesktopSystem() {
     // Openers hand the link to the browser and end; wait for those still starting.
-    for (pid_t pid : children_) waitpid(pid, nullptr, 0);
+    for (const Opener& o : children_) waitpid(o.pid, nullptr, 0);
 }
 
 void DesktopSystem::setFullScreen(bool on) {
@@ -38,15 +38,16 @@ void DesktopSystem::setFullScreen(bool on) {
 void DesktopSystem::openLink(const std::string& url, const std::string&) {
     reap();
     if (!isOpenableLink(url)) return;
+    if (std::any_of(children_.begin(), children_.end(), [&](const Opener& o) { return o.url == url; })) return;
     std::string program = opener_;
     std::string link = url;
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) children_.push_back(pid);
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0) children_.push_back({pid, url});
 }
 
 void DesktopSystem::reap() {
-    std::erase_if(children_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+    std::erase_if(children_, [](const Opener& o) { return waitpid(o.pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace backend

@@ -25,7 +25,8 @@ public:
 
     void setFullScreen(bool on) override;
     void quit() override { quit_ = true; }
-    // Starts the opener with the link as its one argument; a link that is not openable is refused.
+    // Starts the opener with the link as its one argument; a link that is not openable is refused,
+    // and so is a link whose opener is still starting, so that quick taps open it once.
     void openLink(const std::string& url, const std::string& window) override;
 
     bool quitRequested() const { return quit_; }
@@ -37,7 +38,11 @@ private:
     std::function<void(bool)> fullScreen_;
     std::string opener_;
     bool quit_ = false;
-    std::vector<pid_t> children_;
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Opener> children_;
 };
 
 }  // namespace backend

@@ -12,6 +12,15 @@ void Input::capture(bool on) {
     if (capture_) capture_(on);
 }
 
+namespace {
+// The window no longer gets the pointer: it lost the focus, the pointer left, or it was hidden
+// or minimised, which brings neither of those everywhere.
+bool endsThePointer(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_LEAVE ||
+           windowEvent == SDL_WINDOWEVENT_HIDDEN || windowEvent == SDL_WINDOWEVENT_MINIMIZED;
+}
+}  // namespace
+
 bool Input::handle(const SDL_Event& e, stage::Stage& stage, const ToStage& toStage) {
     auto at = [&](int x, int y) { return toStage({static_cast<double>(x), static_cast<double>(y)}); };
     switch (e.type) {
@@ -31,7 +40,7 @@ bool Input::handle(const SDL_Event& e, stage::Stage& stage, const ToStage& toSta
         stage.pointerUp(at(e.button.x, e.button.y));
         return true;
     case SDL_WINDOWEVENT:
-        if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_LEAVE) return false;
+        if (!endsThePointer(e.window.event)) return false;
         capture(false);
         if (!stage.buttonDown() && !stage.dragged()) return false;
         stage.pointerLost();

@@ -1,5 +1,7 @@
 #include "shell/Host.h"
 
+#include <algorithm>
+
 #include "course/ModuleTree.h"
 #include "shell/LoadFailurePanel.h"
 #include "shell/U1menu.h"
@@ -38,8 +40,33 @@ void Host::start() {
     }
 }
 
+std::vector<stage::Clip*> Host::controls() const {
+    std::vector<stage::Clip*> out;
+    for (const auto& c : clip().children())
+        if (c.get() != loader.get() && (c->name() == "returnBtn" || c->name().starts_with("btnTab")))
+            out.push_back(c.get());
+    return out;
+}
+
+stage::Rect Host::sectionArea() const {
+    // The whole stage below the tabs and the menu button, in the loader's coordinates.
+    stage::Rect area = stageArea(*loader);
+    for (const stage::Clip* c : controls())
+        if (const auto box = c->bounds(*loader); box && box->bottom() > area.y) {
+            area.height -= box->bottom() - area.y;
+            area.y = box->bottom();
+        }
+    return area;
+}
+
 void Host::loadTab(int index) {
     replaceLoader(clip(), loader);
+    // Whatever the module draws, the tabs and the menu button stand above it and answer: the
+    // loader lies beneath them and takes the mouse only in the section's area.
+    std::size_t lowest = clip().numChildren();
+    for (const stage::Clip* c : controls()) lowest = std::min(lowest, clip().childIndex(*c).value_or(lowest));
+    clip().setChildIndex(*loader, lowest);
+    loader->setMouseArea(sectionArea());
     listen(*loader, stage::EventType::LoadFailed, "loadFailed", [this](stage::Event& e) { loadFailed(e); });
     if (index >= 0 && index < static_cast<int>(TabtitlePath.size()))
         loader->load(TabtitlePath[static_cast<std::size_t>(index)]);
@@ -49,15 +76,7 @@ void Host::loadFailed(stage::Event& e) {
     if (!e.failure || !loader) return;
     // The message stands where the module's page would, below the tabs and the menu button, which
     // stay live.
-    stage::Rect area = stageArea(*loader);
-    for (const auto& c : clip().children()) {
-        if (c.get() == loader.get() || (c->name() != "returnBtn" && !c->name().starts_with("btnTab"))) continue;
-        if (const auto box = c->bounds(*loader); box && box->bottom() > area.y) {
-            area.height -= box->bottom() - area.y;
-            area.y = box->bottom();
-        }
-    }
-    showLoadFailure(clip(), *loader, *e.failure, area, std::nullopt);
+    showLoadFailure(clip(), *loader, *e.failure, sectionArea(), std::nullopt);
 }
 
 void Host::onTabNvagation(stage::Event& e) {

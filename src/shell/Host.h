@@ -38,6 +38,10 @@ protected:
 
 private:
     void loadTab(int index);
+    // The tabs and the menu button.
+    std::vector<stage::Clip*> controls() const;
+    // Where the module shown stands and takes the mouse, in the loader's coordinates.
+    stage::Rect sectionArea() const;
 };
 
 // The unit tab bar: the unit's number and title, and its five sections.

@@ -52,6 +52,7 @@ std::string capitalised(std::string_view word) {
 }  // namespace
 
 std::string partOfCourse(std::string_view modulePath) {
+    if (modulePath == course::kMainModule) return "the start of the course";
     if (modulePath == course::kIntroModule) return "the opening screen";
     if (modulePath == course::kMenuModule) return "the unit menu";
     if (modulePath == course::kUnitTabModule) return "the unit's sections";
@@ -103,6 +104,14 @@ void showLoadFailure(stage::Clip& owner, stage::Clip& into, const stage::LoadFai
         panel->addChild(b);
     }
     into.addChild(panel);
+}
+
+std::optional<stage::LoadFailure> openMainOrExplain(stage::Stage& stage) {
+    stage::LoadFailure failure;
+    if (stage.openMain(std::string(course::kMainModule), &failure)) return std::nullopt;
+    showLoadFailure(stage, stage, failure, {0, 0, stage::Stage::kWidth, stage::Stage::kHeight},
+                    PanelButton{"Exit", [&stage] { stage.system().quit(); }});
+    return failure;
 }
 
 stage::LoadFailure refuseContent(stage::Loader& loader, std::string_view clipName) {

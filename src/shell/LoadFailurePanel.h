@@ -12,6 +12,10 @@
 #include "stage/LoadFailure.h"
 #include "stage/Loader.h"
 
+namespace stage {
+class Stage;
+}
+
 namespace shell {
 
 struct PanelButton {
@@ -27,6 +31,10 @@ std::string partOfCourse(std::string_view modulePath);
 // panel ends with the screen that shows it. A panel already there is replaced.
 void showLoadFailure(stage::Clip& owner, stage::Clip& into, const stage::LoadFailure& failure, const stage::Rect& area,
                      std::optional<PanelButton> button);
+
+// Opens the program's first module, as the program starts. When it cannot be opened, the panel
+// stands on the stage with the way out of the course, and the failure is returned.
+std::optional<stage::LoadFailure> openMainOrExplain(stage::Stage& stage);
 
 // A module that loaded but does not hold the screen its level hands over to: the loader unloads
 // it, and the failure is written on standard error as a loader's failure is, and returned.

@@ -222,6 +222,9 @@ void Clip::setMouseChildren(bool on) {
 void Clip::setHandCursor(bool on) {
     if (handCursor_ != on) handCursor_ = on, stage_->noteHitChange();
 }
+void Clip::setMouseArea(std::optional<Rect> area) {
+    if (mouseArea_ != area) mouseArea_ = area, stage_->noteHitChange();
+}
 
 void Clip::setColorTransform(const ColorTransform& t) {
     if (color_ != t) touch(), color_ = t;

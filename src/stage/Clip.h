@@ -101,6 +101,10 @@ public:
     void setMouseChildren(bool on);
     bool handCursor() const { return handCursor_; }
     void setHandCursor(bool on);
+    // Where, in the clip's own coordinates, the clip and everything inside it may take the mouse;
+    // a point outside goes to what lies beneath, whatever is drawn there. Empty: anywhere.
+    const std::optional<Rect>& mouseArea() const { return mouseArea_; }
+    void setMouseArea(std::optional<Rect> area);
     // One control to the mouse: a hit on any of its parts is a hit on the clip, and the hand shows.
     void makeButton() {
         setMouseChildren(false);
@@ -182,6 +186,7 @@ private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
     bool mouseEnabled_ = true, mouseChildren_ = true, handCursor_ = false, interactive_ = true;
+    std::optional<Rect> mouseArea_;
     ColorTransform color_;
     Graphics graphics_;
     std::unique_ptr<TextField> text_;

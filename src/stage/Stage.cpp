@@ -397,11 +397,14 @@ struct Hit {
     bool covered = false;  // artwork of the clip asking was hit
 };
 
+// Whether a point, in the clip's coordinates, lies where the clip may take the mouse.
+bool inMouseArea(const Clip& c, Point local) { return !c.mouseArea() || c.mouseArea()->contains(local); }
+
 bool covers(const Clip& c, Point stagePt, const Transform& parentToStage) {
     if (!c.visible()) return false;
     const Transform t = parentToStage.after(c.transform());
     const auto inv = t.inverted();
-    if (!inv) return false;
+    if (!inv || !inMouseArea(c, inv->apply(stagePt))) return false;
     if (c.ownContentContains(inv->apply(stagePt))) return true;
     return std::any_of(c.children().begin(), c.children().end(), [&](const auto& k) { return covers(*k, stagePt, t); });
 }
@@ -410,7 +413,7 @@ Hit hitIn(Clip& c, Point stagePt, const Transform& parentToStage) {
     if (!c.visible()) return {};
     const Transform t = parentToStage.after(c.transform());
     const auto inv = t.inverted();
-    if (!inv) return {};
+    if (!inv || !inMouseArea(c, inv->apply(stagePt))) return {};
     if (!c.interactive()) return {nullptr, covers(c, stagePt, parentToStage)};
     const bool takes = c.mouseEnabled();
     if (!c.mouseChildren()) {

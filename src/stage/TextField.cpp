@@ -1,11 +1,39 @@
 #include "stage/TextField.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace stage {
 
 namespace {
 bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The code point of one UTF-8 sequence (its lead byte and continuation bytes).
+char32_t codePoint(std::string_view seq) {
+    const auto lead = static_cast<unsigned char>(seq[0]);
+    if (seq.size() == 1) return lead;
+    char32_t cp = lead & (0x7F >> seq.size());
+    for (std::size_t i = 1; i < seq.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
+    return cp;
+}
+
+// Characters that show nothing of their own: control characters, and the format characters and
+// separators that only steer layout (direction overrides, zero-width marks, soft hyphens, tags).
+// Typed, they would be invisible letters.
+bool invisible(char32_t c) {
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kRanges[] = {
+        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},
+        {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+        {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    };
+    return std::any_of(std::begin(kRanges), std::end(kRanges),
+                       [c](const Range& r) { return c >= r.first && c <= r.last; });
+}
 }  // namespace
 
 std::size_t utf8Length(std::string_view s) {
@@ -47,9 +75,8 @@ void TextField::type(std::string_view utf8) {
     while (i < utf8.size()) {
         std::size_t len = 1;
         while (i + len < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + len]))) ++len;
-        const char c = utf8[i];
-        const bool control = static_cast<unsigned char>(c) < 0x20 && !(multiline_ && c == '\n');
-        if (!control) {
+        const char32_t c = codePoint(utf8.substr(i, len));
+        if (!invisible(c) || (multiline_ && c == '\n')) {
             if (maxChars_ > 0 && have >= static_cast<std::size_t>(maxChars_)) break;
             text_.append(utf8.substr(i, len));
             ++have;

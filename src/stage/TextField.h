@@ -34,6 +34,8 @@ public:
     void setMultiline(bool on);
 
     // Typing into a focused input field: appends as many characters as the limit leaves room for.
+    // Characters that show nothing (control and format characters) are dropped, but for a line
+    // break in a multiline field.
     void type(std::string_view utf8);
     // Removes the last character.
     void backspace();

@@ -137,6 +137,7 @@ private:
     // Brings the course to the module of host button `button`, tab `tab` (-1: the host's first),
     // from wherever random use left it, the way a learner goes.
     bool show(int button, int tab) {
+        letGo();
         if (d_->h.system().quits > 0) restart();  // a random click on Exit ended the course
         const std::string key = where(button, tab);
         auto shownNow = [&] {
@@ -173,8 +174,18 @@ private:
         return !nav || nav->currentFrame() == page || fail("the navigator does not reach page " + std::to_string(page));
     }
 
+    // A learner lets go of what they hold before they turn to another page or leave: a press or a
+    // drag that random use left under way ends where the pointer is.
+    void letGo() {
+        stage::Stage& s = d_->h.stage();
+        if (!s.buttonDown() && !s.dragged()) return;
+        d_->h.releaseAt(s.pointer());
+        d_->h.tick();
+    }
+
     // Returns to the menu and checks that nothing the host showed outlives it.
     bool leaveHost() {
+        letGo();
         if (d_->h.system().quits > 0) restart();
         if (d_->tryAt(kHost + "/returnBtn")) d_->returnToMenu();
         d_->h.advance(2);

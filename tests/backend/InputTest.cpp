@@ -97,6 +97,9 @@ TEST(Input, APointerLostDuringAPressOrADragEndsItAsAReleaseOnce) {
         {"focus lost while dragging", SDL_WINDOWEVENT_FOCUS_LOST, "drag0", {"pick drag0", "drop drag0"}},
         {"pointer left while dragging", SDL_WINDOWEVENT_LEAVE, "drag1", {"pick drag1", "drop drag1"}},
         {"focus lost while the button is held on nothing", SDL_WINDOWEVENT_FOCUS_LOST, "", {}},
+        // Hiding the window brings no release, and not always a lost focus.
+        {"window hidden while dragging", SDL_WINDOWEVENT_HIDDEN, "drag0", {"pick drag0", "drop drag0"}},
+        {"window minimised while dragging", SDL_WINDOWEVENT_MINIMIZED, "drag1", {"pick drag1", "drop drag1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // Typing on a real typing page (unit 7 activities) through SDL's events and the backend's input:
 // committed text, whatever the keyboard layout or input method that made it, reaches the focused
-// field; Backspace empties it; a full field refuses a second letter; Tab moves the focus.
+// field; Backspace empties it; a full field refuses a second letter; characters that show nothing
+// are not typed; Tab moves the focus.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,33 @@ TEST_F(TypingThroughSdl, CommittedTextReachesTheFocusedFieldAndAFullFieldRefuses
     EXPECT_EQ(text(0), "");
     send(textInput("\xC3\xA1"));
     EXPECT_EQ(text(0), "\xC3\xA1");
+}
+
+// Characters that show nothing would be invisible letters in the gap: none is typed, whether it
+// comes alone or with a letter.
+TEST_F(TypingThroughSdl, CharactersThatShowNothingAreNotTyped) {
+    struct Case {
+        const char* what;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"right-to-left override", "\u202E"},
+        {"zero-width space", "\u200B"},
+        {"soft hyphen", "\u00AD"},
+        {"byte order mark", "\uFEFF"},
+        {"delete", "\x7F"},
+        {"next line", "\u0085"},
+        {"line separator", "\u2028"},
+        {"isolate", "\u2066"},
+        {"tag letter", "\U000E0041"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        send(textInput(c.utf8));
+        EXPECT_EQ(text(0), "");
+    }
+    send(textInput("\u202Eb\u200D"));
+    EXPECT_EQ(text(0), "b");
 }
 
 TEST_F(TypingThroughSdl, TabAndShiftTabMoveTheFocusAndArmTheCheck) {

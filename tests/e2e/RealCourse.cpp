@@ -106,13 +106,13 @@ void RealCourse::dragOnto(std::string_view item, std::string_view target, int st
 
 void RealCourse::settle(double seconds) { reference_.h.advance(seconds); }
 
-Screenshot RealCourse::referenceShot() {
-    backend::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen_->width(), screen_->height()));
-    renderer_.render(reference_.h.stage(), surface.get(), true);
+Screenshot drawnAt(stage::Stage& stage, int width, int height, backend::Renderer& renderer) {
+    backend::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    renderer.render(stage, surface.get(), true);
     cairo_surface_flush(surface.get());
     Screenshot shot;
-    shot.width = screen_->width();
-    shot.height = screen_->height();
+    shot.width = width;
+    shot.height = height;
     shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
@@ -122,6 +122,10 @@ Screenshot RealCourse::referenceShot() {
             shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = row[x] & 0xffffff;
     }
     return shot;
+}
+
+Screenshot RealCourse::referenceShot() {
+    return drawnAt(reference_.h.stage(), screen_->width(), screen_->height(), renderer_);
 }
 
 bool RealCourse::waitUntilShown(const std::vector<std::string>& paths, const std::string& what) {

@@ -28,6 +28,9 @@ namespace e2e {
 // sanitizer build runs on a shared machine. Only a failure waits this long.
 inline constexpr std::chrono::seconds kShowTimeout{60};
 
+// The stage as the renderer draws it on a width × height screen.
+Screenshot drawnAt(stage::Stage& stage, int width, int height, backend::Renderer& renderer);
+
 class RealCourse {
 public:
     // Starts the X server and the program (the application folder's english-course, its sound

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "course/ModuleTree.h"
@@ -21,6 +23,7 @@
 #include "exercises/choice/SingleChoice.h"
 #include "exercises/drag/DragAndDrop.h"
 #include "listening/PracticeTable.h"
+#include "shell/LoadFailurePanel.h"
 #include "support/Harness.h"
 #include "support/Shown.h"
 
@@ -348,6 +351,62 @@ TEST(WithoutAScreen, SaysItNeedsAGraphicalSessionAndEnds) {
     const std::string log = course.logText();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("needs a graphical session"), std::string::npos) << log;
+}
+
+// A course folder whose main.json is missing or damaged: the window still opens and shows the
+// message panel as the headless course draws it, Exit ends the program with status 1, and
+// standard error names the file.
+TEST(RealWindowStart, ABrokenMainModuleShowsItsMessageWithExit) {
+    struct Case {
+        const char* what;
+        const char* mainJson;  // null: missing
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "english-course: main.json is missing"},
+        {"damaged", "{\"format\": 1, \"root\": ", "english-course: main.json is damaged: line 1, column "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        support::TempAppDir app;
+        std::filesystem::copy_file(support::courseAppDir() / "english-course", app.path() / "english-course");
+        if (k.mainJson) app.write("main.json", k.mainJson);
+        support::Harness reference(app.path());
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(shell::openMainOrExplain(reference.stage()));
+        testing::internal::GetCapturedStderr();
+
+        const e2e::Letterbox box(1024, 768);
+        e2e::VirtualScreen screen(1024, 768);
+        e2e::XInput input(screen.display());
+        e2e::ChildProcess::Options options;
+        options.env = {{"DISPLAY", screen.display()},
+                       {"SDL_AUDIODRIVER", "disk"},
+                       {"SDL_DISKAUDIOFILE", (app.path() / "sound.raw").string()}};
+        options.cwd = app.path();
+        options.log = app.path() / "program.log";
+        e2e::ChildProcess program({(app.path() / "english-course").string()}, options);
+
+        // The panel on the screen, pixel for pixel as the reference draws it.
+        backend::Renderer renderer(1);
+        const e2e::Screenshot expected = e2e::drawnAt(reference.stage(), 1024, 768, renderer);
+        const PixelRect panel = box.toScreen(*reference.find("loadFailure").bounds(reference.stage())).inset(8);
+        const auto until = std::chrono::steady_clock::now() + e2e::kShowTimeout;
+        double differing = 1;
+        while (std::chrono::steady_clock::now() < until && !program.ended()) {
+            differing = e2e::compareRegion(screen.screenshot(), expected, panel).fraction();
+            if (differing < 0.01) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_LT(differing, 0.01) << program.logText();
+
+        input.click(box.toScreen(reference.aim(reference.find("loadFailure/messageBtn"))));
+        const auto status = program.wait(e2e::kShowTimeout);
+        ASSERT_TRUE(status) << "the program still runs after Exit";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << e2e::describeStatus(*status);
+        EXPECT_NE(program.logText().find(k.says), std::string::npos) << program.logText();
+        EXPECT_FALSE(e2e::holdsSanitizerReport(program.logText())) << program.logText();
+    }
 }
 
 }  // namespace

@@ -72,6 +72,22 @@ TEST(HitTest, TheTopmostClipThatTakesTheMouseIsTheTarget) {
         {"scale 0: no hit", [](Panels& p) { p["top"].setScale(0); }, kMiddle, "bottom"},
         {"one axis at scale 0: no hit", [](Panels& p) { p["top/inner"].setScaleY(0); }, kMiddle, "top"},
         {"nothing there", none, {500, 500}, ""},
+        // A mouse area is in the clip's own coordinates (top's run from stage 100, 100).
+        {"outside top's mouse area: the one beneath",
+         [](Panels& p) {
+             p["top"].setMouseArea(stage::Rect{30, 30, 70, 70});
+         },
+         kEdge, "bottom"},
+        {"outside it, not even top's children take it",
+         [](Panels& p) {
+             p["top"].setMouseArea(stage::Rect{0, 0, 100, 20});
+         },
+         kMiddle, "bottom"},
+        {"inside top's mouse area: as ever",
+         [](Panels& p) {
+             p["top"].setMouseArea(stage::Rect{30, 30, 70, 70});
+         },
+         kMiddle, "top/inner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

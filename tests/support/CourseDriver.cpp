@@ -30,6 +30,10 @@ CourseDriver::CourseDriver(const std::filesystem::path& appDir, stage::AudioDevi
     app::registerCoursePages(h.stage().classes());
 }
 
+CourseDriver::CourseDriver(const std::filesystem::path& appDir, stage::System& system) : h(appDir, system) {
+    app::registerCoursePages(h.stage().classes());
+}
+
 void CourseDriver::open() {
     root_ = h.openMain(std::string(course::kMainModule));
     if (!root_) throw std::runtime_error("the main module did not open");

@@ -37,6 +37,7 @@ class CourseDriver {
 public:
     explicit CourseDriver(const std::filesystem::path& appDir = courseAppDir());
     CourseDriver(const std::filesystem::path& appDir, stage::AudioDevice& device);
+    CourseDriver(const std::filesystem::path& appDir, stage::System& system);
 
     // Opens the main movie; the preloader loads the intro from the next tick on. Throws when the
     // main module does not open.

@@ -17,6 +17,9 @@ Harness::Harness(std::filesystem::path appDir)
 Harness::Harness(std::filesystem::path appDir, stage::AudioDevice& device)
     : appDir_(std::move(appDir)), stage_(stage::Stage::create(appDir_, device, system_)) {}
 
+Harness::Harness(std::filesystem::path appDir, stage::System& system)
+    : appDir_(std::move(appDir)), stage_(stage::Stage::create(appDir_, audio_, system)) {}
+
 Harness::~Harness() = default;
 
 void Harness::tick(int n) {

@@ -27,6 +27,9 @@ public:
     // Plays through another audio device (the real one, on SDL's dummy driver); audio() then
     // records nothing.
     Harness(std::filesystem::path appDir, stage::AudioDevice& device);
+    // Asks another system for links, full screen and quitting (the desktop's); system() then
+    // records nothing.
+    Harness(std::filesystem::path appDir, stage::System& system);
     ~Harness();
 
     stage::Stage& stage() { return *stage_; }
