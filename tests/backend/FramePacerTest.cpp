@@ -52,14 +52,13 @@ protected:
     // The loop's wait from the last pass, then a pass at `t` that hands the stage `input`.
     void passAt(
         double t, const std::function<void()>& input = [] {}) {
-        wait = pacer->waitMs(now);
+        pacer->waitMs(now);
         now = t;
         pacer->pass(t, input, screen);
     }
 
     std::optional<FramePacer> pacer;
     double now = 0;
-    int wait = 0;
     Point from;
     std::vector<Presented> presented;
     const FramePacer::Screen screen{[this] { return !d.h.stage().damage().empty(); },
