@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "CourseWalk.h"
+#include "XPointer.h"
 #include "app/CoursePages.h"
 #include "course/ModuleTree.h"
 #include "exercises/drag/DragAndDrop.h"
@@ -47,11 +48,14 @@ double processCpuSeconds() {
 
 // Context switches of the process's threads, those of the benchmark's own helper threads left out:
 // how often a thread went to sleep and woke again.
-std::uint64_t contextSwitches(const std::filesystem::path& task) {
+// A thread's context switches: only those where it went to sleep (`voluntary`), or also those where
+// the kernel preempted it.
+std::uint64_t contextSwitches(const std::filesystem::path& task, bool voluntaryOnly = false) {
     std::uint64_t sum = 0;
     std::ifstream status(task / "status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            (!voluntaryOnly && line.rfind("nonvoluntary_ctxt_switches:", 0) == 0))
             sum += std::stoull(line.substr(line.find(':') + 1));
     return sum;
 }
@@ -64,8 +68,9 @@ std::uint64_t threadWakes(const std::set<pid_t>& helpers) {
     return sum;
 }
 
-// The same for the main thread alone, which runs the loop.
-std::uint64_t mainThreadWakes() { return contextSwitches("/proc/self/task/" + std::to_string(getpid())); }
+// How often the main thread, which runs the loop, went to sleep and woke again. Preemptions are
+// left out: on a machine shared with other work they come and go with its load.
+std::uint64_t mainThreadWakes() { return contextSwitches("/proc/self/task/" + std::to_string(getpid()), true); }
 
 // A line of /proc/self/status in kB, as MiB: "VmRSS" (all resident memory), "RssAnon" (the heap
 // and other private memory), "RssFile" (pages of mapped files, such as the fonts, that the kernel
@@ -148,12 +153,20 @@ struct Scene {
 // thread starts.
 stage::Point dragFrom, dragTo;
 
-// The mouse moves what it holds to and fro between the two points, 60 times a second.
+// The mouse moves what it holds to and fro between the two points, 60 times a second. It moves the
+// X server's pointer over the full-screen window, so that the course takes its moves as it takes a
+// real mouse's (an event pushed into SDL's queue from another thread also wakes a loop waiting for
+// input through SDL's own wake-up, which a mouse never does).
 void handToAndFro(const std::atomic<bool>& stop) {
+    bench::XPointer pointer;
     for (int i = 0; !stop; ++i) {
         const double phase = (i % 120) / 60.0, along = phase < 1 ? phase : 2 - phase;
-        const double x = dragFrom.x + (dragTo.x - dragFrom.x) * along, y = dragFrom.y + (dragTo.y - dragFrom.y) * along;
-        post(SDL_MOUSEMOTION, static_cast<int>(x), static_cast<int>(y));
+        const int x = static_cast<int>(dragFrom.x + (dragTo.x - dragFrom.x) * along);
+        const int y = static_cast<int>(dragFrom.y + (dragTo.y - dragFrom.y) * along);
+        if (pointer.open())
+            pointer.moveTo(x, y);
+        else
+            post(SDL_MOUSEMOTION, x, y);
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
 }
