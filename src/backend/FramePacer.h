@@ -29,8 +29,6 @@ public:
     // `refreshRate`: the display's refreshes a second; 0 or less when it does not say.
     FramePacer(stage::Stage& stage, double refreshRate);
 
-    double refreshRate() const { return refreshRate_; }
-
     // Milliseconds from `now` (seconds since the start) that the loop may wait for input: to the
     // first tick that has something to do, or to the next refresh while a changed frame waits for
     // one or while input comes at the display's pace; -1 when nothing is due, so that it waits for
@@ -45,7 +43,8 @@ public:
     // One pass at `now`, after the wait: the ticks that fell while nothing was due pass, `input`
     // hands the stage what came, the ticks due run, and what changed goes to the screen unless the
     // refresh `now` falls in has shown a frame already, or every tick runs and none ran in this
-    // pass; then it waits for the next refresh or tick. Whether a frame was presented.
+    // pass (the first frame shows at once); then it waits for the next refresh or tick. Whether a
+    // frame was presented.
     bool pass(double now, const std::function<void()>& input, const Screen& screen);
 
     // Whether a changed frame waits for the next refresh.
