@@ -23,7 +23,8 @@ constexpr int kOwnMappingBytes = 128 * 1024;
 
 Course::Course(std::filesystem::path appDir)
     : system_([this](bool on) { window_.setFullScreen(on); }),
-      stage_(stage::Stage::create(std::move(appDir), audio_, system_)) {
+      stage_(stage::Stage::create(std::move(appDir), audio_, system_)),
+      pacer_(*stage_, window_.refreshRate()) {
     // Before any module loads.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     start_ = SDL_GetPerformanceCounter();
@@ -49,29 +50,40 @@ double Course::seconds() const {
 
 bool Course::step() {
     ++passes_;
-    const std::optional<std::uint64_t> idle = stage_->idleTicks();
+    int wait = pacer_.waitMs(seconds());
     // While no voice plays the audio output rests, whatever else moves.
     audio_.rest();
-    int wait = clock_.waitMs(seconds(), idle);
     // Openers that finished are collected now and then, so none stays a zombie while nothing moves.
     constexpr int kReapMs = 500;
     if (system_.openersRunning() > 0) wait = wait < 0 ? kReapMs : std::min(wait, kReapMs);
-    // Input is handled as soon as it comes, so a press starts its sound without waiting for a tick.
+    // While nothing is due within a refresh, input is handled as soon as it comes, so that a press
+    // starts its sound at once. While the stage moves, the loop sleeps to its next tick or frame
+    // and takes the input that came meanwhile then.
     SDL_Event e;
-    const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
-    // Ticks that fell while nothing was due pass before the input, so what it starts runs from now.
-    const FrameClock::Due due = clock_.take(seconds(), idle);
-    stage_->skipTicks(due.skip);
-    if (got) handleEvents(e);
-    for (std::uint64_t i = 0; i < due.run; ++i) stage_->tick();
+    bool got = false;
+    if (pacer_.batchesInput(wait)) {
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
+        got = SDL_PollEvent(&e) != 0;
+    } else {
+        got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
+    }
+    const FramePacer::Screen screen{[this] { return window_.changed(*stage_); },
+                                    [this] {
+                                        const double before = seconds();
+                                        if (!window_.draw(*stage_, renderer_)) return false;
+                                        ++drawn_;
+                                        drawing_ += seconds() - before;
+                                        return true;
+                                    }};
+    pacer_.pass(
+        seconds(),
+        [&] {
+            if (got) handleEvents(e);
+        },
+        screen);
     // The cursor changes when the pointer moves or what lies under it does.
     window_.updateCursor(*stage_);
     system_.reap();
-    const double before = seconds();
-    if (window_.draw(*stage_, renderer_)) {
-        ++drawn_;
-        drawing_ += seconds() - before;
-    }
     return !closed_ && !system_.quitRequested();
 }
 

@@ -1,6 +1,6 @@
 // The running course: window, renderer, audio and system services around the one stage, and the
 // loop that feeds it input, ticks it 60 times a second from real time while something is due,
-// draws what changed, and otherwise sleeps until input arrives.
+// draws what changed at most once per display refresh, and otherwise sleeps until input arrives.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "backend/DesktopSystem.h"
-#include "backend/FrameClock.h"
+#include "backend/FramePacer.h"
 #include "backend/QuitSignals.h"
 #include "backend/Renderer.h"
 #include "backend/SdlAudioDevice.h"
@@ -29,9 +29,10 @@ public:
     bool open(const std::string& modulePath);
     // Runs until the window closes or the course quits.
     void run();
-    // One pass of the loop: waits for input until the next tick that has something to do (with
-    // nothing due, for input alone), handles the input, runs the ticks that are due and draws what
-    // changed. False once the course should end.
+    // One pass of the loop: waits for input until the next tick that has something to do or the
+    // next refresh a changed frame waits for (with nothing due, for input alone), handles the
+    // input, runs the ticks that are due and draws what changed, unless a frame was drawn in this
+    // refresh already. False once the course should end.
     bool step();
     // Frames drawn so far, for checks that nothing is drawn while nothing changes.
     std::uint64_t framesDrawn() const { return drawn_; }
@@ -50,7 +51,7 @@ private:
     DesktopSystem system_;
     std::shared_ptr<stage::Stage> stage_;
     std::uint64_t start_ = 0;
-    FrameClock clock_{stage::Stage::kFrameRate};
+    FramePacer pacer_;
     std::uint64_t drawn_ = 0;
     std::uint64_t passes_ = 0;
     double drawing_ = 0;

@@ -34,7 +34,7 @@ public:
     static constexpr std::uint32_t kStageColor = 0xffffff;
     // Damaged areas smaller than this many pixels are drawn on the calling thread alone: waking
     // the others costs more than it gains.
-    static constexpr double kThreadedPixels = 256 * 1024;
+    static constexpr double kThreadedPixels = 512 * 1024;
 
     // A rectangle of the target, in whole pixels.
     struct PixelRect {

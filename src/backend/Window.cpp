@@ -68,6 +68,13 @@ bool Window::handle(const SDL_Event& e, stage::Stage& stage, const Renderer& ren
     return true;
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Window::updateCursor(stage::Stage& stage) {
     const std::pair now{stage.revision(), stage.pointer()};
     if (lookedAt_ == now) return;

@@ -37,6 +37,10 @@ public:
     // Draws what changed on the stage (all of it when the window needs it) and shows those areas;
     // whether it drew.
     bool draw(stage::Stage& stage, Renderer& renderer);
+    // Whether a draw would show anything new: the stage changed, or the window needs drawing whole.
+    bool changed(stage::Stage& stage) { return exposed_ || !stage.damage().empty(); }
+    // How often the window's display refreshes, a second; 0 when it does not say.
+    int refreshRate() const;
     // Shows the hand or the arrow for what lies under the pointer; looks again only when the
     // pointer moved or the stage changed since the last look.
     void updateCursor(stage::Stage& stage);
