@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "stage/Report.h"
+
 namespace stage {
 
 struct LoadFailure {
@@ -20,16 +22,18 @@ struct LoadFailure {
     std::string reason;
 
     // "contents/…/review.json is damaged: line 3, column 14: …", one line for standard error.
+    // The file's name is shown escaped and shortened; the reason names what it quotes that way.
     std::string describe() const {
+        const std::string name = shownName(file);
         switch (kind) {
         case Kind::Missing:
-            return file + " is missing";
+            return name + " is missing";
         case Kind::Refused:
-            return file + " " + reason;
+            return name + " " + reason;
         case Kind::Damaged:
             break;
         }
-        return file + " is damaged: " + reason;
+        return name + " is damaged: " + reason;
     }
 };
 
