@@ -66,17 +66,17 @@ SurfacePtr readPng(const std::filesystem::path& appDir, const std::string& relat
     stage::AppFileResult opened = stage::openAppFile(appDir, relative);
     if (!opened.file) {
         if (opened.problem != stage::FileProblem::Missing)
-            stage::reportProblem(stage::shownName(relative) + " " + opened.reason);
+            stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " " + opened.reason);
         return nullptr;
     }
     if (const std::string why = refusal(*opened.file, held); !why.empty()) {
-        stage::reportProblem(stage::shownName(relative) + " " + why);
+        stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " " + why);
         return nullptr;
     }
     PngReader reader{*opened.file};
     SurfacePtr loaded(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
     if (cairo_surface_status(loaded.get()) != CAIRO_STATUS_SUCCESS) {
-        stage::reportProblem(stage::shownName(relative) + " is not a readable PNG picture");
+        stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " is not a readable PNG picture");
         return nullptr;
     }
     const int w = cairo_image_surface_get_width(loaded.get()), h = cairo_image_surface_get_height(loaded.get());

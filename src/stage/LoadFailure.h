@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "stage/Report.h"
-
 namespace stage {
 
 struct LoadFailure {
@@ -22,18 +20,16 @@ struct LoadFailure {
     std::string reason;
 
     // "contents/…/review.json is damaged: line 3, column 14: …", one line for standard error.
-    // The file's name is shown escaped and shortened; the reason names what it quotes that way.
     std::string describe() const {
-        const std::string name = shownName(file);
         switch (kind) {
         case Kind::Missing:
-            return name + " is missing";
+            return file + " is missing";
         case Kind::Refused:
-            return name + " " + reason;
+            return file + " " + reason;
         case Kind::Damaged:
             break;
         }
-        return name + " is damaged: " + reason;
+        return file + " is damaged: " + reason;
     }
 };
 

@@ -85,29 +85,33 @@ std::string escaped(char32_t cp) {
 
 }  // namespace
 
-std::string shownName(std::string_view name) {
+std::string shownName(std::string_view name, std::size_t most) {
     std::string out;
-    std::size_t chars = 0;
+    std::size_t shown = 0;  // characters of `out`, escapes counted in full
     for (std::size_t i = 0; i < name.size();) {
-        if (chars == kShownNameChars) {
-            out += "… (" + std::to_string(name.size()) + " bytes)";
-            break;
-        }
         char32_t cp = 0;
-        const std::size_t n = decodeUtf8(name.substr(i), cp);
+        std::size_t n = decodeUtf8(name.substr(i), cp);
+        std::string piece;
+        std::size_t chars = 1;
         if (n == 0) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(name[i])));
-            out += byte;
-            ++i;
+            piece = byte;
+            chars = piece.size();
+            n = 1;
+        } else if (needsEscape(cp)) {
+            piece = escaped(cp);
+            chars = piece.size();
         } else {
-            if (needsEscape(cp))
-                out += escaped(cp);
-            else
-                out.append(name.substr(i, n));
-            i += n;
+            piece = name.substr(i, n);
         }
-        ++chars;
+        if (shown + chars > most) {
+            out += "… (" + std::to_string(name.size()) + " bytes)";
+            break;
+        }
+        out += piece;
+        shown += chars;
+        i += n;
     }
     return out;
 }
