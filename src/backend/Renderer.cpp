@@ -133,6 +133,13 @@ std::pair<stage::Rect, stage::Rect> extentsOf(PangoLayout* layout) {
     return {fromPango(inkBox), fromPango(logicalBox)};
 }
 
+// Whether cairo can draw through the mapping: finite, and with a determinant it can invert (a
+// singular one, of a zero scale, draws nothing anyway).
+bool drawable(const stage::Transform& t) {
+    const double determinant = t.sx * t.sy;
+    return std::isfinite(determinant) && determinant != 0 && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
 // `size`, or less where text laid out at that size would reach further than a module's text may.
 double withinReach(const std::string& text, double size) {
     return std::min(size,
@@ -335,7 +342,10 @@ void Renderer::collect(const stage::Clip& clip, const stage::Transform& parent, 
     const double alpha = parentAlpha * std::clamp(clip.alpha(), 0.0, 1.0);
     if (!(alpha > 0)) return;
     const stage::Transform toPixels = parent.after(clip.transform());
-    if (toPixels.singular()) return;
+    // Scales multiplied through nested instances may leave the range of doubles, or a mapping
+    // cairo cannot invert, which would spoil the rest of a tile's drawing: such a clip is too
+    // large or too small to show.
+    if (!drawable(toPixels)) return;
     const stage::ColorTransform color = parentColor.after(clip.colorTransform());
 
     collectGraphics(clip, toPixels, alpha, color);

@@ -192,6 +192,48 @@ TEST_P(RunawayPosterTest, TheCourseGoesOnAndNamesWhatItRefuses) {
 INSTANTIATE_TEST_SUITE_P(Poster, RunawayPosterTest, testing::ValuesIn(kPosters),
                          [](const testing::TestParamInfo<RunawayPoster>& p) { return std::string(p.param.name); });
 
+// Unit 3's poster drawn whole at 1024 x 768.
+std::vector<unsigned char> drawnPoster(const fs::path& app) {
+    CourseDriver c(app);
+    EXPECT_TRUE(c.openMenu());
+    EXPECT_TRUE(c.openHost(kUnit3Button));
+    backend::Renderer renderer;
+    backend::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 768));
+    EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
+    cairo_surface_flush(target.get());
+    const unsigned char* data = cairo_image_surface_get_data(target.get());
+    return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(target.get())) * 768};
+}
+
+// Instances scaled by 100000 inside one another, 40 deep, reach scales whose square is past the
+// range of doubles (and 1/100000 each, past its smallest), so that cairo cannot invert them: the
+// shapes at their ends show nothing, and everything drawn after them is drawn as before.
+TEST(NestedScales, BeyondTheRangeOfDoublesLeaveThePageAsItWas) {
+    support::TempAppDir plain;
+    support::copyCourseModules(plain.path());
+    const std::vector<unsigned char> before = drawnPoster(plain.path());
+    for (const double scale : {100000.0, 0.00001}) {
+        SCOPED_TRACE(scale);
+        support::TempAppDir app;
+        support::copyCourseModules(app.path());
+        editPoster(app.path(), [&](Json& module, Json& root) {
+            content::Symbol last("Scaled40", "", 1);
+            last.shape({content::rect(0, 0, 1, 1, content::palette::kBerry)});
+            module["symbols"]["Scaled40"] = last.toJson();
+            for (int i = 39; i >= 1; --i) {
+                content::Symbol s("Scaled" + std::to_string(i), "", 1);
+                Json& inner = s.instance("Scaled" + std::to_string(i + 1), "", 0, 0);
+                inner["scaleX"] = scale;
+                inner["scaleY"] = scale;
+                module["symbols"][s.name()] = s.toJson();
+            }
+            // Under everything else on the page.
+            root["children"].insert(root["children"].begin(), Json{{"symbol", "Scaled1"}});
+        });
+        EXPECT_TRUE(drawnPoster(app.path()) == before);
+    }
+}
+
 // With its standard error a pipe no one reads any more, the program meets a damaged module at
 // start-up, reports it, and goes on running.
 TEST(ClosedStandardError, DoesNotEndTheCourse) {
