@@ -412,19 +412,22 @@ TEST(RecordingTags, AreReadNoFurtherThanTheirBound) {
         support::TempAppDir app;
         support::copyCourseModules(app.path());
         writeFile(app.path() / kNarration, afterEmptyTags(tags));
+        // The file is walked from the moment the story opens it.
+        testing::internal::CaptureStderr();
         StoryOnRealAudio s(app.path());
         s.c.h.tick(5);
-        ASSERT_TRUE(waitFor([] { return Mp3Decoder::liveDecoders() == 0; }));
+        EXPECT_TRUE(waitFor([] { return Mp3Decoder::liveDecoders() == 0; }));
         const std::uint64_t before = bytesReadSoFar();
-        testing::internal::CaptureStderr();
         s.click("play_btn");
-        ASSERT_EQ(s.probe.voicesOf(kNarration).size(), 1u);
-        const stage::VoiceId voice = s.probe.voicesOf(kNarration).back();
-        if (plays) {
-            EXPECT_TRUE(waitFor([&] { return s.probe.mixer().startDelayFrames(voice).has_value(); }));
-        } else {
-            EXPECT_TRUE(waitFor([&] { return s.device.finished(voice); }));
-            EXPECT_EQ(s.probe.mixer().startDelayFrames(voice), std::nullopt);
+        const std::vector<stage::VoiceId> voices = s.probe.voicesOf(kNarration);
+        EXPECT_EQ(voices.size(), 1u);
+        for (const stage::VoiceId voice : voices) {
+            if (plays) {
+                EXPECT_TRUE(waitFor([&] { return s.probe.mixer().startDelayFrames(voice).has_value(); }));
+            } else {
+                EXPECT_TRUE(waitFor([&] { return s.device.finished(voice); }));
+                EXPECT_EQ(s.probe.mixer().startDelayFrames(voice), std::nullopt);
+            }
         }
         s.click("stop_btn");
         EXPECT_TRUE(waitFor([&] {
@@ -433,7 +436,8 @@ TEST(RecordingTags, AreReadNoFurtherThanTheirBound) {
         }));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.find(kNarration) == std::string::npos, plays) << err;
-        // The walk over the headers and the decoder each read the tags once.
+        // Play's decoder, and the walk over the headers should it still run, each read the tags no
+        // further than the bound.
         EXPECT_LT(bytesReadSoFar() - before, 2 * (Mp3Frames::kMaxLeadBytes + (256u << 10)));
         EXPECT_EQ(s.c.h.system().quits, 0);
     }
