@@ -54,6 +54,7 @@ public:
         const std::string name = file.name;
         auto source = inner_.open(std::move(file));
         names_[source.get()] = name;
+        sources_.emplace_back(name, source);
         return source;
     }
     stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override {
@@ -72,11 +73,18 @@ public:
         return out;
     }
     const backend::Mixer& mixer() const { return inner_.mixer(); }
+    // Whether every source opened for the file has been walked to its end, or found bad (and named).
+    bool walked(const std::string& file) const {
+        for (const auto& [name, source] : sources_)
+            if (name == file && !source->complete() && !source->failed()) return false;
+        return true;
+    }
 
 private:
     backend::SdlAudioDevice& inner_;
     std::map<const stage::AudioSource*, std::string> names_;
     std::vector<std::pair<std::string, stage::VoiceId>> voices_;
+    std::vector<std::pair<std::string, std::shared_ptr<stage::AudioSource>>> sources_;
 };
 
 // Bytes this process has read from files and pipes so far, as the kernel counts them.
@@ -187,6 +195,7 @@ TEST_P(BadRecordingTest, PlaysSilenceAndIsNamed) {
     // The voice, if one started, never gets a sample mixed; its decoder has let go by then.
     for (const stage::VoiceId v : s.probe.voicesOf(kNarration))
         EXPECT_TRUE(waitFor([&] { return s.device.finished(v); }));
+    EXPECT_TRUE(waitFor([&] { return s.probe.walked(kNarration); }));
     std::this_thread::sleep_for(50ms);
     s.c.h.tick(2);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -432,7 +441,7 @@ TEST(RecordingTags, AreReadNoFurtherThanTheirBound) {
         s.click("stop_btn");
         EXPECT_TRUE(waitFor([&] {
             s.c.h.tick();
-            return Mp3Decoder::liveDecoders() == 0;
+            return Mp3Decoder::liveDecoders() == 0 && s.probe.walked(kNarration);
         }));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.find(kNarration) == std::string::npos, plays) << err;
