@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of what a publisher may drop into the course folder, each for SECONDS:
 #   scripts/fuzz.sh [--app APP_FOLDER] [--fresh] [SECONDS]     (60 s each unless given)
-# module_parser_fuzz (module files), mp3_fuzz (a recording through the decoder and the mixer) and
-# image_fuzz (a PNG through the renderer's image cache), built with clang and libFuzzer in
+# module_parser_fuzz (module files), mp3_fuzz (a recording through the decoder and the mixer),
+# image_fuzz (a PNG through the renderer's image cache) and layout_fuzz (text, shapes and pictures
+# at the module reader's limits, laid out and drawn by the renderer), built with clang and libFuzzer in
 # build/fuzz and started from a corpus of the real files: the course's module files and
 # recordings from APP_FOLDER, or else from the release build's (build/release, as run.sh makes
 # it). New inputs are kept in build/fuzz/corpus for the next run; --fresh starts from the seeds
@@ -30,7 +31,7 @@ done
 # from the release build, which the project's own compiler makes.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DCOURSE_FUZZ=ON -DCOURSE_TESTS=OFF >/dev/null
-cmake --build "$build" --target module_parser_fuzz mp3_fuzz image_fuzz png_seeds
+cmake --build "$build" --target module_parser_fuzz mp3_fuzz image_fuzz layout_fuzz png_seeds
 if [[ -z "$app" ]]; then
     cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOURSE_TESTS=OFF >/dev/null
     cmake --build "$root/build/release" --target content
@@ -42,7 +43,8 @@ if [[ ! -f "$app/main.json" ]]; then
 fi
 
 # Seeds: every module file; every twentieth recording and the test tone (they differ little);
-# pictures drawn by cairo in each layout it writes, as the course ships none.
+# pictures drawn by cairo in each layout it writes, as the course ships none; the layout target
+# starts from nothing, as its bytes are choices, not a file.
 # The targets write each input to a scratch file in TMPDIR; a folder of this run's own holds them.
 scratch=$(mktemp -d)
 corpus="$build/corpus"
@@ -50,7 +52,7 @@ if ((fresh)); then corpus="$scratch/corpus"; fi
 trap 'rm -rf "$scratch"' EXIT
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds/module" "$seeds/mp3" "$seeds/image" "$build/findings"
+mkdir -p "$seeds/module" "$seeds/mp3" "$seeds/image" "$seeds/layout" "$build/findings"
 find "$app" -name '*.json' -exec cp {} "$seeds/module/" \; 2>/dev/null || true
 n=0
 while IFS= read -r file; do
@@ -60,12 +62,14 @@ cp "$root/tests/data/tone.mp3" "$seeds/mp3/"
 "$build/fuzz/png_seeds" "$seeds/image" >/dev/null
 
 status=0
-for target in module mp3 image; do
+for target in module mp3 image layout; do
     program="$build/fuzz/${target/module/module_parser}_fuzz"
     mkdir -p "$corpus/$target"
     log="$build/$target.log"
     # New inputs go to the corpus folder, so that later runs start where this one stopped.
-    if TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$program" -max_total_time="$seconds" -timeout=20 \
+    # fontconfig, which the renderer's text needs, keeps its configuration for good.
+    if TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$root/tests/lsan.supp \
+        "$program" -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
         "$corpus/$target" "$seeds/$target" >"$log" 2>&1; then
         runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")

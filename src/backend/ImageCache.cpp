@@ -37,8 +37,9 @@ struct PngReader {
     }
 };
 
-// Why the PNG's header refuses it; empty when its size is within the limits.
-std::string refusal(const stage::AppFile& file) {
+// Why the PNG's header refuses it, given the bytes the pictures kept take already; empty when its
+// size is within the limits.
+std::string refusal(const stage::AppFile& file, std::size_t held) {
     // The signature, then the IHDR chunk: length, "IHDR", width, height.
     unsigned char head[24];
     const auto got = file.readAt(head, sizeof head, 0);
@@ -50,26 +51,32 @@ std::string refusal(const stage::AppFile& file) {
         return "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may have (" +
                std::to_string(ImageCache::kMaxPixels) + " pixels, " + std::to_string(ImageCache::kMaxSide) +
                " on a side)";
+    // Decoded, a picture takes four bytes a pixel.
+    if (held + w * h * 4 > ImageCache::kMaxBytes)
+        return "is not shown: with it the pictures shown would take more than the " +
+               std::to_string(ImageCache::kMaxBytes >> 20) + " MiB they may take together";
     return {};
 }
 
 // Reads a PNG as a premultiplied ARGB32 surface whatever format cairo chose for it, so the pixel
-// code below handles one layout only. Files the course does not open, pictures too large and
-// files that are no PNG are named on standard error; a missing file is not.
-SurfacePtr readPng(const std::filesystem::path& appDir, const std::string& relative) {
+// code below handles one layout only. Files the course does not open, pictures too large, those
+// beyond what the pictures kept (`held` bytes) leave, and files that are no PNG are named on
+// standard error; a missing file is not.
+SurfacePtr readPng(const std::filesystem::path& appDir, const std::string& relative, std::size_t held) {
     stage::AppFileResult opened = stage::openAppFile(appDir, relative);
     if (!opened.file) {
-        if (opened.problem != stage::FileProblem::Missing) stage::reportProblem(relative + " " + opened.reason);
+        if (opened.problem != stage::FileProblem::Missing)
+            stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " " + opened.reason);
         return nullptr;
     }
-    if (const std::string why = refusal(*opened.file); !why.empty()) {
-        stage::reportProblem(relative + " " + why);
+    if (const std::string why = refusal(*opened.file, held); !why.empty()) {
+        stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " " + why);
         return nullptr;
     }
     PngReader reader{*opened.file};
     SurfacePtr loaded(cairo_image_surface_create_from_png_stream(&PngReader::read, &reader));
     if (cairo_surface_status(loaded.get()) != CAIRO_STATUS_SUCCESS) {
-        stage::reportProblem(relative + " is not a readable PNG picture");
+        stage::reportProblem(stage::shownName(relative, stage::kShownPathChars) + " is not a readable PNG picture");
         return nullptr;
     }
     const int w = cairo_image_surface_get_width(loaded.get()), h = cairo_image_surface_get_height(loaded.get());
@@ -125,7 +132,11 @@ cairo_surface_t* ImageCache::original(const std::filesystem::path& appDir, const
                                       const std::shared_ptr<stage::Module>& owner) {
     const std::string key = (appDir / relative).string();
     auto it = images_.find(key);
-    if (it == images_.end()) it = images_.emplace(key, Image{readPng(appDir, relative), {}, false}).first;
+    if (it == images_.end()) {
+        SurfacePtr surface = readPng(appDir, relative, pictureBytes_);
+        pictureBytes_ += bytesOf(surface.get());
+        it = images_.emplace(key, Image{std::move(surface), {}, false}).first;
+    }
     Image& image = it->second;
     if (!owner) {
         image.stageOwned = true;
@@ -168,14 +179,11 @@ void ImageCache::dropUnloaded() {
             variantBytes_ -= bytesOf(v.second.get());
             return true;
         });
+        pictureBytes_ -= bytesOf(image.surface.get());
         it = images_.erase(it);
     }
 }
 
-std::size_t ImageCache::bytes() const {
-    std::size_t total = variantBytes_;
-    for (const auto& [key, image] : images_) total += bytesOf(image.surface.get());
-    return total;
-}
+std::size_t ImageCache::bytes() const { return pictureBytes_ + variantBytes_; }
 
 }  // namespace backend

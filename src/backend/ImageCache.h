@@ -1,6 +1,7 @@
 // PNG images for the renderer, read once per file and kept while a module that shows them is
 // loaded, with colour-transformed copies kept per transform so a dimmed or tinted picture costs its
-// pixel work only once. Pictures beyond a pixel limit are refused unread.
+// pixel work only once. Pictures beyond a pixel limit, and those beyond what all pictures shown
+// may take together, are refused unread.
 #pragma once
 
 #include <array>
@@ -28,6 +29,9 @@ public:
     // once decoded. A larger one is named on standard error and not drawn.
     static constexpr std::uint64_t kMaxPixels = 8u * 1024 * 1024;
     static constexpr std::uint64_t kMaxSide = 8192;
+    // What the pictures kept may take together, decoded: eight of the largest. A picture that would
+    // take more is named on standard error and not drawn, until pictures shown now are let go.
+    static constexpr std::size_t kMaxBytes = 256u * 1024 * 1024;
     // Transformed copies kept at most, in number and in bytes; a tween of brightness makes a new one
     // each frame, so the copies are dropped all together when there are more.
     static constexpr std::size_t kMaxVariants = 64;
@@ -44,7 +48,7 @@ public:
 
     std::size_t images() const { return images_.size(); }
     std::size_t variants() const { return variants_.size(); }
-    // Bytes of pixels held, pictures and copies.
+    // Bytes of pixels held, pictures and copies: at most kMaxBytes and kMaxVariantBytes.
     std::size_t bytes() const;
 
 private:
@@ -59,6 +63,7 @@ private:
     using TransformKey = std::array<double, 8>;
     std::unordered_map<std::string, Image> images_;
     std::map<std::pair<std::string, TransformKey>, SurfacePtr> variants_;
+    std::size_t pictureBytes_ = 0;
     std::size_t variantBytes_ = 0;
 };
 

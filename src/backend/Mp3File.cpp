@@ -37,7 +37,7 @@ void Mp3File::scan(std::stop_token stop) {
                 complete_.store(true, std::memory_order_release);
                 return;
             }
-            stage::reportProblem(file_->name + " is not an MP3 stream: " +
+            stage::reportProblem(stage::shownName(file_->name, stage::kShownPathChars) + " is not an MP3 stream: " +
                                  (frames.problem().empty() ? std::string("it holds no sound") : frames.problem()));
             break;
         }

@@ -143,7 +143,11 @@ Mp3Frames::Next Mp3Frames::next(std::span<const std::uint8_t>& frame) {
             const std::uint64_t length =
                 std::uint64_t{t[6]} << 21 | std::uint64_t{t[7]} << 14 | std::uint64_t{t[8]} << 7 | t[9];
             offset_ += 10 + length + ((t[5] & 0x10) ? 10 : 0);
+            if (offset_ > kMaxLeadBytes) break;
         }
+        if (offset_ > kMaxLeadBytes)
+            return bad("its tags take more than the " + std::to_string(kMaxLeadBytes / 1024) +
+                       " KiB that may come before the first frame");
         const auto first = headerAt(offset_);
         if (!first) return bad("it holds no MPEG audio frame at byte " + std::to_string(offset_));
         format_ = *first;

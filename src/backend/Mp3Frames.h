@@ -38,6 +38,10 @@ public:
     static constexpr int kMaxErrors = 8;
     // Frames that must follow one another exactly at the start before any is handed out.
     static constexpr int kFramesToTrust = 3;
+    // Where the first frame must start at the latest: tags ahead of the stream take at most this
+    // many bytes, so no more is read or skipped before the first frame. A file whose first frame
+    // lies further in is no recording of the course.
+    static constexpr std::uint64_t kMaxLeadBytes = 1024 * 1024;
 
     explicit Mp3Frames(std::shared_ptr<const stage::AppFile> file);
 

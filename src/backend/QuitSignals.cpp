@@ -6,6 +6,11 @@
 namespace backend {
 
 QuitSignals::QuitSignals() {
+    // Writes to a closed pipe then fail with EPIPE, which every writer of reports ignores.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &pipeBefore_);
     sigemptyset(&signals_);
     sigaddset(&signals_, SIGINT);
     sigaddset(&signals_, SIGTERM);
@@ -28,6 +33,7 @@ QuitSignals::~QuitSignals() {
     pthread_kill(watcher_.native_handle(), SIGTERM);
     watcher_.join();
     pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    sigaction(SIGPIPE, &pipeBefore_, nullptr);
 }
 
 }  // namespace backend

@@ -16,6 +16,7 @@
 #include "backend/IdleFonts.h"
 #include "backend/PictureFont.h"
 #include "stage/Module.h"
+#include "stage/ModuleParser.h"
 #include "stage/Stage.h"
 
 namespace backend {
@@ -130,6 +131,19 @@ std::pair<stage::Rect, stage::Rect> extentsOf(PangoLayout* layout) {
     PangoRectangle inkBox, logicalBox;
     pango_layout_get_extents(layout, &inkBox, &logicalBox);
     return {fromPango(inkBox), fromPango(logicalBox)};
+}
+
+// Whether cairo can draw through the mapping: finite, and with a determinant it can invert (a
+// singular one, of a zero scale, draws nothing anyway).
+bool drawable(const stage::Transform& t) {
+    const double determinant = t.sx * t.sy;
+    return std::isfinite(determinant) && determinant != 0 && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+// `size`, or less where text laid out at that size would reach further than a module's text may.
+double withinReach(const std::string& text, double size) {
+    return std::min(size,
+                    stage::kMaxTextReach / static_cast<double>(std::max<std::size_t>(1, stage::countCharacters(text))));
 }
 
 // The outline a picture's word is framed in where the picture font cannot draw the picture.
@@ -328,7 +342,10 @@ void Renderer::collect(const stage::Clip& clip, const stage::Transform& parent, 
     const double alpha = parentAlpha * std::clamp(clip.alpha(), 0.0, 1.0);
     if (!(alpha > 0)) return;
     const stage::Transform toPixels = parent.after(clip.transform());
-    if (toPixels.singular()) return;
+    // Scales multiplied through nested instances may leave the range of doubles, or a mapping
+    // cairo cannot invert, which would spoil the rest of a tile's drawing: such a clip is too
+    // large or too small to show.
+    if (!drawable(toPixels)) return;
     const stage::ColorTransform color = parentColor.after(clip.colorTransform());
 
     collectGraphics(clip, toPixels, alpha, color);
@@ -479,16 +496,18 @@ void Renderer::takeRuns(PangoLayout* layout, double dx, double dy, std::vector<G
         if (!scaled) continue;
         PangoRectangle runBox;
         pango_layout_iter_get_run_extents(iter.get(), nullptr, &runBox);
-        const int baseline = pango_layout_iter_get_baseline(iter.get());
+        // Pango's units are ints; sums of them are taken in doubles, which hold any of them exactly
+        // and cannot overflow however long the run.
+        const double baseline = pango_layout_iter_get_baseline(iter.get());
         GlyphRun out;
         out.font.reset(cairo_scaled_font_reference(scaled));
-        int x = runBox.x;
+        double x = runBox.x;
         for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
             const PangoGlyphInfo& g = run->glyphs->glyphs[i];
             // Empty glyphs and those of characters no font has draw nothing.
             if (g.glyph != PANGO_GLYPH_EMPTY && !(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG))
-                out.glyphs.push_back({g.glyph, dx + static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
-                                      dy + static_cast<double>(baseline + g.geometry.y_offset) / PANGO_SCALE});
+                out.glyphs.push_back({g.glyph, dx + (x + g.geometry.x_offset) / PANGO_SCALE,
+                                      dy + (baseline + g.geometry.y_offset) / PANGO_SCALE});
             x += g.geometry.width;
         }
         if (!out.glyphs.empty()) runs.push_back(std::move(out));
@@ -508,15 +527,17 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
     art.glyphs.extent = box;
     art.glyphs.frame = frames_;
 
-    // Laid out once, then again at the size whose ink fills the box with a small margin.
+    // Laid out once, then again at the size whose ink fills the box with a small margin. Neither
+    // size lets the text reach further than a module's text may.
     const double margin = 0.92;
-    double size = std::min(box.width, box.height) * 0.8;
+    double size = withinReach(p.emoji, std::min(box.width, box.height) * 0.8);
     if (size > 0) {
         LayoutPtr emoji = pictureLayout(context_.get(), p.emoji, size);
         if (drawnByPictureFont(emoji.get())) {
             const stage::Rect ink = extentsOf(emoji.get()).first;
             if (ink.width > 0 && ink.height > 0) {
-                size *= std::min(box.width * margin / ink.width, box.height * margin / ink.height);
+                size = withinReach(p.emoji,
+                                   size * std::min(box.width * margin / ink.width, box.height * margin / ink.height));
                 emoji = pictureLayout(context_.get(), p.emoji, size);
                 const stage::Rect fitted = extentsOf(emoji.get()).first;
                 takeRuns(emoji.get(), box.x + (box.width - fitted.width) / 2 - fitted.x,
@@ -546,7 +567,7 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
     };
     if (g_utf8_validate(p.word.data(), static_cast<gssize>(p.word.size()), nullptr))
         pango_layout_set_text(word.get(), p.word.data(), static_cast<int>(p.word.size()));
-    size = std::max(1.0, box.height * 0.3);
+    size = withinReach(p.word, std::max(1.0, box.height * 0.3));
     setSize(size);
     const double room = box.width * 0.84;
     if (const stage::Rect logical = extentsOf(word.get()).second; logical.width > room)

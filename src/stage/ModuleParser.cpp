@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "stage/Report.h"
+
 namespace stage {
 
 namespace {
@@ -48,7 +50,8 @@ public:
     std::nullopt_t fail(std::string what) {
         if (!error) {
             std::string where;
-            for (const auto& piece : path_) where += piece;
+            // Keys come from the file: they are shown escaped and shortened.
+            for (const auto& piece : path_) where += piece.starts_with('.') ? "." + shownName(piece.substr(1)) : piece;
             if (where.starts_with('.')) where.erase(0, 1);
             error = ModuleError{std::move(where), std::move(what)};
         }
@@ -60,6 +63,8 @@ public:
     }
 
     std::optional<ModuleError> error;
+    // Points of the paths read so far, for the module's budget.
+    std::size_t pathPoints = 0;
 
 private:
     std::vector<std::string> path_;
@@ -129,6 +134,8 @@ public:
     }
 
     std::optional<ModuleError> error;
+    // Points of the paths read so far, for the module's budget.
+    std::size_t pathPoints = 0;
 
 private:
     struct Level {
@@ -144,7 +151,7 @@ private:
     std::string path() const {
         std::string out;
         for (const Level& l : levels_)
-            out += l.array ? "[" + std::to_string(l.count > 0 ? l.count - 1 : 0) + "]" : "." + l.key;
+            out += l.array ? "[" + std::to_string(l.count > 0 ? l.count - 1 : 0) + "]" : "." + shownName(l.key);
         if (out.starts_with('.')) out.erase(0, 1);
         return out;
     }
@@ -329,6 +336,12 @@ std::optional<Primitive> primitive(Reader& r, const json& v) {
         auto at = r.at("path");
         const json& pts = *member(v, "path");
         if (!pts.is_array() || pts.size() < 2) return r.fail("must be a list of at least 2 points");
+        if (pts.size() > kMaxPathPoints)
+            return r.fail("holds more than the " + std::to_string(kMaxPathPoints) + " points a path may have");
+        r.pathPoints += pts.size();
+        if (r.pathPoints > kMaxModulePathPoints)
+            return r.fail("brings the points of this file's paths beyond the " + std::to_string(kMaxModulePathPoints) +
+                          " they may have together");
         p.points.reserve(pts.size());
         for (std::size_t i = 0; i < pts.size(); ++i) {
             auto atPoint = r.at(i);
@@ -417,6 +430,9 @@ std::optional<TextSpec> textField(Reader& r, const json& v) {
         optionalMember(r, v, "input", t.input, flag) && optionalMember(r, v, "maxChars", maxChars, charLimit) &&
         optionalMember(r, v, "selectable", t.selectable, flag) && optionalMember(r, v, "multiline", t.multiline, flag);
     if (!ok) return std::nullopt;
+    if (const std::size_t chars = countCharacters(t.text); static_cast<double>(chars) * t.format.size > kMaxTextReach)
+        return r.fail(std::to_string(chars) + " characters at size " + numberText(t.format.size) +
+                      " reach further than a text may: characters times size at most " + numberText(kMaxTextReach));
     // An input field takes the learner's clicks unless the file says otherwise.
     if (!v.contains("selectable")) t.selectable = t.input;
     t.maxChars = static_cast<int>(maxChars);
@@ -588,9 +604,9 @@ bool symbolGraphSound(Reader& r, const ModuleData& module) {
                 auto atChildren = r.at("children");
                 auto atChild = r.at(index);
                 auto atRef = r.at("symbol");
-                return r.refuse(target
-                                    ? "places \"" + *ref + "\", which contains this symbol: a symbol cannot hold itself"
-                                    : "names no symbol of this file: \"" + *ref + "\"");
+                return r.refuse(target ? "places \"" + shownName(*ref) +
+                                             "\", which contains this symbol: a symbol cannot hold itself"
+                                       : "names no symbol of this file: \"" + shownName(*ref) + "\"");
             }
             if (state[target] == State::Done) {
                 top.clips = add(top.clips, clips[target]);
@@ -663,7 +679,7 @@ std::optional<ModuleData> parse(Reader& r, std::string_view bytes) {
     }
     if (!module.symbol(module.root)) {
         auto at = r.at("root");
-        return r.fail("names no symbol of this file: \"" + module.root + "\"");
+        return r.fail("names no symbol of this file: \"" + shownName(module.root) + "\"");
     }
     if (!symbolGraphSound(r, module)) return std::nullopt;
     return module;
@@ -685,6 +701,12 @@ bool isSafeRelativePath(std::string_view path) {
         if (end == std::string_view::npos) return true;
         start = end + 1;
     }
+}
+
+std::size_t countCharacters(std::string_view utf8) {
+    // Every byte but a continuation byte starts a character.
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error) {

@@ -15,6 +15,17 @@ namespace stage {
 // Module files beyond this size are refused unread.
 inline constexpr std::size_t kMaxModuleBytes = 64u * 1024 * 1024;
 
+// What laying out and drawing a module's text and paths may cost. A text's characters times its
+// size bound how far its lines reach, across and down; with this budget (10000 characters at size
+// 20, or 400 at 500) every position within a layout stays far inside the range of the layout
+// engine's fixed-point units. Paths are drawn point by point on every frame that shows them.
+inline constexpr double kMaxTextReach = 200000;
+inline constexpr std::size_t kMaxPathPoints = 10000;
+inline constexpr std::size_t kMaxModulePathPoints = 200000;
+
+// The characters (code points) of UTF-8 text.
+std::size_t countCharacters(std::string_view utf8);
+
 // What is wrong with a module file and where: a field ("symbols.Root.children[2].x") or, for text
 // that is not JSON, a line and column.
 struct ModuleError {

@@ -1,6 +1,7 @@
 #include "stage/ModuleSource.h"
 
 #include "stage/ModuleParser.h"
+#include "stage/Report.h"
 
 namespace stage {
 
@@ -43,8 +44,8 @@ std::optional<ModuleData> checkModule(std::string_view bytes, const std::string&
     if (classes.knownClassesRequired() && classes.countIn(module) > 0)
         for (const auto& [name, symbol] : data->symbols)
             if (!symbol.className.empty() && !classes.find(module, symbol.className)) {
-                failure.reason =
-                    "symbols." + name + ".class: this program has no class \"" + symbol.className + "\" for this file";
+                failure.reason = "symbols." + shownName(name) + ".class: this program has no class \"" +
+                                 shownName(symbol.className) + "\" for this file";
                 return std::nullopt;
             }
     return data;

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace stage {
@@ -17,6 +20,100 @@ void reportProblem(std::string_view line) {
         if (n <= 0) return;
         done += static_cast<std::size_t>(n);
     }
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at the start of `s` and its code point; 0 where the bytes are
+// no well-formed sequence (overlong forms and surrogates included).
+std::size_t decodeUtf8(std::string_view s, char32_t& cp) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    std::size_t n = 0;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    }
+    if (b >= 0xc2 && b <= 0xdf) {
+        n = 2;
+        cp = b & 0x1fu;
+    } else if (b >= 0xe0 && b <= 0xef) {
+        n = 3;
+        cp = b & 0x0fu;
+    } else if (b >= 0xf0 && b <= 0xf4) {
+        n = 4;
+        cp = b & 0x07u;
+    } else {
+        return 0;
+    }
+    if (s.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        cp = cp << 6 | (byte(i) & 0x3fu);
+    }
+    static constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
+    return n;
+}
+
+// Characters that do not show as themselves: C0 and C1 controls, DEL, and the marks that change
+// the direction of the text around them.
+bool needsEscape(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7f && cp <= 0x9f) || cp == '\\' || cp == 0x061c || cp == 0x200e || cp == 0x200f ||
+           (cp >= 0x202a && cp <= 0x202e) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+std::string escaped(char32_t cp) {
+    switch (cp) {
+    case '\\':
+        return "\\\\";
+    case '\n':
+        return "\\n";
+    case '\t':
+        return "\\t";
+    case '\r':
+        return "\\r";
+    case 0x1b:
+        return "\\e";
+    default:
+        break;
+    }
+    char out[16];
+    std::snprintf(out, sizeof out, cp < 0x80 ? "\\x%02X" : "\\u%04X", static_cast<unsigned>(cp));
+    return out;
+}
+
+}  // namespace
+
+std::string shownName(std::string_view name, std::size_t most) {
+    std::string out;
+    std::size_t shown = 0;  // characters of `out`, escapes counted in full
+    for (std::size_t i = 0; i < name.size();) {
+        char32_t cp = 0;
+        std::size_t n = decodeUtf8(name.substr(i), cp);
+        std::string piece;
+        std::size_t chars = 1;
+        if (n == 0) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(name[i])));
+            piece = byte;
+            chars = piece.size();
+            n = 1;
+        } else if (needsEscape(cp)) {
+            piece = escaped(cp);
+            chars = piece.size();
+        } else {
+            piece = name.substr(i, n);
+        }
+        if (shown + chars > most) {
+            out += "… (" + std::to_string(name.size()) + " bytes)";
+            break;
+        }
+        out += piece;
+        shown += chars;
+        i += n;
+    }
+    return out;
 }
 
 }  // namespace stage

@@ -143,7 +143,7 @@ std::shared_ptr<Sound> Stage::loadSound(const Clip& owner, const std::string& pa
         isSafeRelativePath(path) ? openAppFile(appDir_, folder.empty() ? path : folder + "/" + path) : AppFileResult{};
     // A missing recording plays silence unremarked; one the course refuses to open is named.
     if (!opened.file && opened.problem != FileProblem::Missing)
-        reportProblem((folder.empty() ? path : folder + "/" + path) + " " + opened.reason);
+        reportProblem(shownName(folder.empty() ? path : folder + "/" + path, kShownPathChars) + " " + opened.reason);
     std::shared_ptr<AudioSource> source =
         opened.file ? audio_->open(std::move(*opened.file)) : SilentAudioDevice().open(AppFile{});
     auto sound = std::make_shared<Sound>(*this, module, path, std::move(source));

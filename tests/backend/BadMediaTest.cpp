@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backend/Mp3Decoder.h"
+#include "backend/Mp3Frames.h"
 #include "backend/Renderer.h"
 #include "backend/SdlAudioDevice.h"
 #include "support/CourseDriver.h"
@@ -30,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using backend::Mp3Decoder;
+using backend::Mp3Frames;
 using support::CourseDriver;
 
 // The story 1 narration of page 1, played by the reader's play button.
@@ -52,6 +54,7 @@ public:
         const std::string name = file.name;
         auto source = inner_.open(std::move(file));
         names_[source.get()] = name;
+        sources_.emplace_back(name, source);
         return source;
     }
     stage::VoiceId play(const std::shared_ptr<stage::AudioSource>& source, double startMs) override {
@@ -70,12 +73,30 @@ public:
         return out;
     }
     const backend::Mixer& mixer() const { return inner_.mixer(); }
+    // Whether every source opened for the file has been walked to its end, or found bad (and named).
+    bool walked(const std::string& file) const {
+        for (const auto& [name, source] : sources_)
+            if (name == file && !source->complete() && !source->failed()) return false;
+        return true;
+    }
 
 private:
     backend::SdlAudioDevice& inner_;
     std::map<const stage::AudioSource*, std::string> names_;
     std::vector<std::pair<std::string, stage::VoiceId>> voices_;
+    std::vector<std::pair<std::string, std::shared_ptr<stage::AudioSource>>> sources_;
 };
+
+// Bytes this process has read from files and pipes so far, as the kernel counts them.
+std::uint64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no read count in /proc/self/io";
+    return 0;
+}
 
 // Waits, in real time, for the audio threads; false if `done` never held.
 bool waitFor(const std::function<bool()>& done) {
@@ -109,7 +130,32 @@ struct BadRecording {
     std::string says;  // on standard error
 };
 
+// ID3 tags of no content, `bytes` of them, ahead of the test tone.
+std::string afterEmptyTags(std::size_t bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes / 10; ++i) out.append("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+    return out + support::toneCopies(1);
+}
+
 const BadRecording kRecordings[] = {
+    {"EmptyTagsBeyondTheFirstMebibyte",
+     [](const fs::path& f, const fs::path&) { writeFile(f, afterEmptyTags(4u << 20)); },
+     kNarration + " is not an MP3 stream: its tags take more than the 1024 KiB that may come before the first frame"},
+    {"TagsOfTwoGigabytes",
+     [](const fs::path& f, const fs::path&) {
+         // Eight tags of the largest size ID3 can state, the file's holes left unwritten.
+         const std::string tag("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10);
+         const std::uint64_t each = 10 + 0x0fffffffu;
+         writeFile(f, "");
+         std::fstream out(f, std::ios::binary | std::ios::in | std::ios::out);
+         for (std::uint64_t i = 0; i < 8; ++i) {
+             out.seekp(static_cast<std::streamoff>(i * each));
+             out << tag;
+         }
+         out.seekp(static_cast<std::streamoff>(8 * each));
+         out << support::toneCopies(1);
+     },
+     kNarration + " is not an MP3 stream: its tags take more than the 1024 KiB"},
     {"NamedPipe",
      [](const fs::path& f, const fs::path&) {
          fs::remove(f);
@@ -149,6 +195,7 @@ TEST_P(BadRecordingTest, PlaysSilenceAndIsNamed) {
     // The voice, if one started, never gets a sample mixed; its decoder has let go by then.
     for (const stage::VoiceId v : s.probe.voicesOf(kNarration))
         EXPECT_TRUE(waitFor([&] { return s.device.finished(v); }));
+    EXPECT_TRUE(waitFor([&] { return s.probe.walked(kNarration); }));
     std::this_thread::sleep_for(50ms);
     s.c.h.tick(2);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -217,24 +264,29 @@ std::string pngHeader(std::uint32_t w, std::uint32_t h) {
     return std::string("\x89PNG\r\n\x1a\n", 8) +
            chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) + chunk("IEND", "");
 }
-void writeRealPng(const fs::path& file, int side) {
+void writeRealPng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
-    backend::SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+    backend::SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     backend::CairoPtr cr(cairo_create(s.get()));
     cairo_set_source_rgb(cr.get(), 0.2, 0.6, 0.9);
     cairo_paint(cr.get());
     ASSERT_EQ(cairo_surface_write_to_png(s.get(), file.c_str()), CAIRO_STATUS_SUCCESS);
 }
 
-// Unit 3's poster with a picture placed on its root, as a publisher would add one.
-void placePicture(const fs::path& app, const std::string& picture) {
+// Unit 3's poster with pictures placed on its root, as a publisher would add them.
+void placePictures(const fs::path& app, const std::vector<std::string>& pictures) {
     const fs::path poster = app / (course::unitSectionPath(3, "poster") + ".json");
     std::ifstream in(poster);
     nlohmann::json module = nlohmann::json::parse(in);
-    module["symbols"][module["root"].get<std::string>()]["children"].push_back(
-        {{"image", {{"path", picture}, {"width", 400}, {"height", 300}}}, {"x", 300}, {"y", 200}, {"name", "picture"}});
+    for (const std::string& picture : pictures)
+        module["symbols"][module["root"].get<std::string>()]["children"].push_back(
+            {{"image", {{"path", picture}, {"width", 400}, {"height", 300}}},
+             {"x", 300},
+             {"y", 200},
+             {"name", "picture"}});
     writeFile(poster, module.dump());
 }
+void placePicture(const fs::path& app, const std::string& picture) { placePictures(app, {picture}); }
 
 struct BadPicture {
     const char* name;
@@ -253,7 +305,7 @@ const BadPicture kPictures[] = {
      "images/picture.png is a named pipe, not a regular file"},
     {"LinkLeavingTheFolder",
      [](const fs::path& f, const fs::path& outside) {
-         writeRealPng(outside, 64);
+         writeRealPng(outside, 64, 64);
          fs::create_directories(f.parent_path());
          fs::create_symlink(outside, f);
      },
@@ -297,7 +349,7 @@ TEST(Pictures, AreFreedWhenTheirModuleIsUnloaded) {
     support::TempAppDir app;
     support::copyCourseModules(app.path());
     placePicture(app.path(), "images/picture.png");
-    writeRealPng(app.path() / "images/picture.png", 64);
+    writeRealPng(app.path() / "images/picture.png", 64, 64);
     CourseDriver c(app.path());
     ASSERT_TRUE(c.openMenu());
     ASSERT_TRUE(c.openHost(2));
@@ -316,6 +368,88 @@ TEST(Pictures, AreFreedWhenTheirModuleIsUnloaded) {
     EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
     EXPECT_EQ(renderer.images().images(), 0u);
     EXPECT_EQ(renderer.images().bytes(), 0u);
+}
+
+// Twelve pictures of the largest size on one page: the first eight are kept, which fill the budget
+// of all pictures together, and each of the others is named and not drawn. Leaving the page lets
+// all of them go.
+TEST(Pictures, TogetherStayWithinTheirBudget) {
+    support::TempAppDir app;
+    support::copyCourseModules(app.path());
+    writeRealPng(app.path() / "images/big0.png", 4096, 2048);
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures.push_back("images/big" + std::to_string(i) + ".png");
+        if (i > 0) fs::copy_file(app.path() / pictures[0], app.path() / pictures.back());
+    }
+    placePictures(app.path(), pictures);
+    CourseDriver c(app.path());
+    ASSERT_TRUE(c.openMenu());
+    ASSERT_TRUE(c.openHost(2));
+
+    backend::Renderer renderer;
+    backend::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1024, 768));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
+    const std::string err = testing::internal::GetCapturedStderr();
+    constexpr std::size_t kOne = 4096u * 2048 * 4;
+    EXPECT_EQ(renderer.images().bytes(), 8 * kOne);
+    EXPECT_LE(renderer.images().bytes(), backend::ImageCache::kMaxBytes);
+    for (std::size_t i = 8; i < pictures.size(); ++i)
+        EXPECT_NE(err.find("english-course: " + pictures[i] +
+                           " is not shown: with it the pictures shown would take more than the 256 MiB"),
+                  std::string::npos)
+            << err;
+    EXPECT_EQ(err.find(pictures[7]), std::string::npos) << err;
+    // Dimmed, the page takes copies within their own bound.
+    for (const auto& child : c.shown()->children())
+        if (child->name() == "picture") child->setBrightness(-0.3);
+    EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
+    EXPECT_LE(renderer.images().bytes(), backend::ImageCache::kMaxBytes + backend::ImageCache::kMaxVariantBytes);
+
+    ASSERT_TRUE(c.clickTab(1));
+    EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
+    EXPECT_EQ(renderer.images().bytes(), 0u);
+}
+
+// Tags ahead of a recording are read no further than the bound: with 4 MiB of them, Play reads
+// a little over 1 MiB of the file, and with tags that end within the bound the recording plays.
+TEST(RecordingTags, AreReadNoFurtherThanTheirBound) {
+    for (const auto& [tags, plays] :
+         {std::pair{std::size_t{4} << 20, false}, std::pair{(std::size_t{1} << 20) - 10, true}}) {
+        SCOPED_TRACE(tags);
+        support::TempAppDir app;
+        support::copyCourseModules(app.path());
+        writeFile(app.path() / kNarration, afterEmptyTags(tags));
+        // The file is walked from the moment the story opens it.
+        testing::internal::CaptureStderr();
+        StoryOnRealAudio s(app.path());
+        s.c.h.tick(5);
+        EXPECT_TRUE(waitFor([] { return Mp3Decoder::liveDecoders() == 0; }));
+        const std::uint64_t before = bytesReadSoFar();
+        s.click("play_btn");
+        const std::vector<stage::VoiceId> voices = s.probe.voicesOf(kNarration);
+        EXPECT_EQ(voices.size(), 1u);
+        for (const stage::VoiceId voice : voices) {
+            if (plays) {
+                EXPECT_TRUE(waitFor([&] { return s.probe.mixer().startDelayFrames(voice).has_value(); }));
+            } else {
+                EXPECT_TRUE(waitFor([&] { return s.device.finished(voice); }));
+                EXPECT_EQ(s.probe.mixer().startDelayFrames(voice), std::nullopt);
+            }
+        }
+        s.click("stop_btn");
+        EXPECT_TRUE(waitFor([&] {
+            s.c.h.tick();
+            return Mp3Decoder::liveDecoders() == 0 && s.probe.walked(kNarration);
+        }));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(kNarration) == std::string::npos, plays) << err;
+        // Play's decoder, and the walk over the headers should it still run, each read the tags no
+        // further than the bound.
+        EXPECT_LT(bytesReadSoFar() - before, 2 * (Mp3Frames::kMaxLeadBytes + (256u << 10)));
+        EXPECT_EQ(s.c.h.system().quits, 0);
+    }
 }
 
 }  // namespace
