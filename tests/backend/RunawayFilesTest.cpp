@@ -177,9 +177,8 @@ TEST_P(RunawayPosterTest, TheCourseGoesOnAndNamesWhatItRefuses) {
     c.h.tick(30);
     EXPECT_TRUE(renderer.render(c.h.stage(), target.get(), true));
     EXPECT_EQ(c.h.system().quits, 0);
-    // Around a refused module the host's tabs answer: another section opens, and the poster's
-    // tab again. (Accepted pages here are larger than the stage and lie over the tabs.)
-    if (GetParam().says.empty()) return;
+    // Around a refused module, and over an accepted one however large, the host's tabs answer:
+    // another section opens, and the poster's tab again.
     ASSERT_TRUE(c.clickTab(1));
     EXPECT_TRUE(renderer.render(c.h.stage(), target.get()));
     testing::internal::CaptureStderr();
