@@ -36,10 +36,6 @@ std::uint32_t digitAt(const std::string& name, std::size_t at) {
 
 }  // namespace
 
-std::string choiceName(int question, int choice) { return "ch" + std::to_string(question) + std::to_string(choice); }
-
-std::string selectorName(std::uint32_t question) { return "selector" + std::to_string(question); }
-
 SingleChoice::SingleChoice(const ChoicePage& row)
     : ExercisePage(exerciseSettingsOf(row), choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 

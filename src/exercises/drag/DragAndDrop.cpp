@@ -31,9 +31,6 @@ constexpr const char* kDropHandler = "dropObj";
 
 }  // namespace
 
-std::string dragName(std::size_t n) { return "drag" + std::to_string(n); }
-std::string dropName(std::size_t n) { return "drop" + std::to_string(n); }
-
 DragAndDrop::DragAndDrop(const DragPage& row) : DragAndDrop(row, dragKind(row), dragSettingsOf(row)) {}
 
 DragAndDrop::DragAndDrop(const DragPage& row, DragSettings drag) : DragAndDrop(row, dragKind(row), drag) {}

@@ -27,8 +27,6 @@ constexpr int kUnchosenFrame = 1;
 
 }  // namespace
 
-std::string chipName(int n) { return "ch" + std::to_string(n); }
-
 MultiSelect::MultiSelect(const MultiSelectPage& row)
     : ExercisePage(exerciseSettingsOf(row), multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 

@@ -62,8 +62,6 @@ std::string lowerCased(std::string_view s) {
 
 }  // namespace
 
-std::string fieldName(int n) { return "inPut" + std::to_string(n); }
-
 Typing::Typing(const TypingPage& row)
     : ExercisePage(exerciseSettingsOf(row), typingKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 

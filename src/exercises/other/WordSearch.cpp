@@ -21,7 +21,6 @@ ExerciseSettings exerciseSettingsOf(const WordSearchPage& row) {
         .goodPos = row.goodPos, .wrongPos = row.goodPos, .soundStopMode = SoundStopMode::None, .lockCheckBtn = false};
 }
 
-constexpr const char* kBoard = "bb_mc";
 constexpr std::uint32_t kBandColor = 0x000000;
 constexpr double kDragBandAlpha = 0.6, kFoundBandAlpha = 0.25;
 
@@ -33,8 +32,6 @@ std::optional<int> readInt(std::string_view s) {
 }
 
 }  // namespace
-
-std::string cellName(GridCell cell) { return "btn" + std::to_string(cell.column) + "," + std::to_string(cell.row); }
 
 WordSearch::WordSearch(const WordSearchPage& row)
     : ExercisePage(exerciseSettingsOf(row), wordSearchKind()), row_(row) {}
