@@ -18,7 +18,7 @@ std::size_t sectionOrder(std::string_view section) {
 
 template <class Row>
 void gather(std::vector<PlannedPage>& plan, std::span<const Row> rows) {
-    for (const Row& row : rows) plan.push_back({row.unit, row.section, row.className, 0, PageRow{&row}});
+    for (const Row& row : rows) plan.push_back({static_cast<const PageKey&>(row), 0, PageRow{&row}});
 }
 
 // A module's pages stand in the order of their class names, which follow the lettering of the

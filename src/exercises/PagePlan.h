@@ -20,11 +20,9 @@ namespace exercises {
 using PageRow = std::variant<const ChoicePage*, const DragPage*, const LinePage*, const MultiSelectPage*,
                              const TypingPage*, const WordSearchPage*>;
 
-struct PlannedPage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module
-    int frame = 0;               // the navigator frame it stands on, 1 first
+// Its row's key, and where it stands.
+struct PlannedPage : PageKey {
+    int frame = 0;  // the navigator frame it stands on, 1 first
     PageRow row;
 };
 

@@ -17,13 +17,6 @@ WordSoundSettings wordSettingsOf(const ChoicePage& row) {
     return s;
 }
 
-ExerciseSettings exerciseSettingsOf(const ChoicePage& row) {
-    return {.goodPos = row.goodPos,
-            .wrongPos = row.wrongPos,
-            .soundStopMode = row.soundStopMode,
-            .lockCheckBtn = row.lockCheckBtn};
-}
-
 KindSettings choiceKind() {
     return {.names = {
                 .check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"}};
@@ -37,7 +30,7 @@ std::uint32_t digitAt(const std::string& name, std::size_t at) {
 }  // namespace
 
 SingleChoice::SingleChoice(const ChoicePage& row)
-    : ExercisePage(exerciseSettingsOf(row), choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 void SingleChoice::onFrame(int frame) {
     if (frame != 1) return;

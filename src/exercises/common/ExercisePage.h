@@ -16,14 +16,6 @@
 
 namespace exercises {
 
-// What a page's own row sets.
-struct ExerciseSettings {
-    PopupPos goodPos;
-    PopupPos wrongPos;
-    SoundStopMode soundStopMode = SoundStopMode::None;
-    bool lockCheckBtn = true;
-};
-
 // The names under which a kind wires its handlers ("finalResult", "removegood", ...).
 struct HandlerNames {
     std::string check;

@@ -11,13 +11,6 @@ KindSettings multiSelectKind() {
                 .check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"}};
 }
 
-ExerciseSettings exerciseSettingsOf(const MultiSelectPage& row) {
-    return {.goodPos = row.popupPos,
-            .wrongPos = row.popupPos,
-            .soundStopMode = SoundStopMode::CheckOnly,
-            .lockCheckBtn = true};
-}
-
 WordSoundSettings wordSettingsOf(const MultiSelectPage& row) {
     return row.wordSounds ? row.wordSounds->settings : WordSoundSettings{};
 }
@@ -28,7 +21,7 @@ constexpr int kUnchosenFrame = 1;
 }  // namespace
 
 MultiSelect::MultiSelect(const MultiSelectPage& row)
-    : ExercisePage(exerciseSettingsOf(row), multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 void MultiSelect::onFrame(int frame) {
     if (frame != 1) return;

@@ -27,14 +27,11 @@ struct HiddenWord {
     GridCell second;
 };
 
-struct WordSearchPage {
-    int unit = 0;
-    std::string_view section;
-    std::string_view className;
+// `Good` alone, where `Wrong` would be too; no sounds stopped, the check button never locked.
+struct WordSearchPage : PageKey, ExerciseSettings {
     // Rows top to bottom, each ten letters left to right; `kRandomCell` marks a random one.
     std::array<std::string_view, kGridSize> grid;
     std::array<HiddenWord, 6> solutions;  // `solutionsArray`, in its order
-    PopupPos goodPos;
 };
 
 // The one word-search page of the course.
