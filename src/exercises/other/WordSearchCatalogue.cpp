@@ -37,6 +37,8 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 const WordSearchPage& wordSearchPage() { return kPage; }
 
+std::span<const WordSearchPage> wordSearchPages() { return {&kPage, 1}; }
+
 std::string lettersBetween(const WordSearchPage& page, GridCell from, GridCell to) {
     const int dc = to.column - from.column, dr = to.row - from.row;
     if (dc != 0 && dr != 0 && std::abs(dc) != std::abs(dr)) return {};

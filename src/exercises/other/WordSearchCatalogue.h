@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,9 @@ struct WordSearchPage : PageKey, ExerciseSettings {
     std::array<HiddenWord, 6> solutions;  // `solutionsArray`, in its order
 };
 
-// The one word-search page of the course.
+// The one word-search page of the course, alone and as its kind's catalogue.
 const WordSearchPage& wordSearchPage();
+std::span<const WordSearchPage> wordSearchPages();
 
 // The fixed letters from one end cell of a hidden word to the other, in the order first to
 // second; empty when the two cells share no row, column or diagonal or a cell on the way is
