@@ -200,20 +200,24 @@ public:
     // --- multi-select, typing and word search ---
 
     void page(const PageContent& p, const exercises::MultiSelectPage& row) {
-        sharedPictures(p);
         fits(p, [&] { selectPage(p, row); });
     }
     void page(const PageContent& p, const exercises::TypingPage& row) {
-        sharedPictures(p);
         fits(p, [&] { typingPage(p, row); });
     }
     void page(const PageContent& p, const exercises::WordSearchPage& row) {
-        sharedPictures(p);
         fits(p, [&] { wordSearchPage(p, row); });
     }
 
-    // The pictures of the questions and pairs a page of these kinds may carry, which their own
-    // checks do not read.
+    // What a kind checks on every page of its file, with a row or without: on pages of these
+    // kinds, the pictures of the questions and pairs they may carry, which their own checks do
+    // not read; nothing on the others.
+    template <class Row>
+    void anyPage(const PageContent&, std::type_identity<Row>) {}
+    void anyPage(const PageContent& p, std::type_identity<exercises::MultiSelectPage>) { sharedPictures(p); }
+    void anyPage(const PageContent& p, std::type_identity<exercises::TypingPage>) { sharedPictures(p); }
+    void anyPage(const PageContent& p, std::type_identity<exercises::WordSearchPage>) { sharedPictures(p); }
+
     void sharedPictures(const PageContent& p) {
         for (std::size_t i = 0; i < p.questions.size(); ++i)
             question(p.where() + ", question " + std::to_string(i + 1), p.questions[i]);
@@ -372,6 +376,8 @@ void checkExercisePages(const CourseSource& source, const UnitContent& unit, Pro
     Checker check(source, problems);
     exercises::forEachKind([&](const auto& kind) {
         using Row = RowOf<decltype(kind)>;
+        if (const auto pages = unit.pages.find(kind.name); pages != unit.pages.end())
+            for (const PageContent& p : pages->second) check.anyPage(p, std::type_identity<Row>{});
         checkKindPages(unit, std::string(kind.name), std::string(sourceOf(std::type_identity<Row>{}).title),
                        kind.rowsOf(unit.unit), problems,
                        [&](const PageContent& p, const Row& row) { check.page(p, row); });
