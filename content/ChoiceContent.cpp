@@ -15,8 +15,8 @@
 #include "PageArt.h"
 #include "Sections.h"
 #include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/choice/SingleChoice.h"
-#include "exercises/common/ExercisePage.h"
+#include "exercises/choice/ChoiceNames.h"
+#include "exercises/common/PageNames.h"
 
 namespace content {
 

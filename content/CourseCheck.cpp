@@ -6,13 +6,8 @@
 #include <set>
 
 #include "KindChecks.h"
-#include "KindPages.h"
 #include "ShownChecks.h"
 #include "course/ModuleTree.h"
-#include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/drag/CategorySort.h"
-#include "exercises/drag/DragCatalogue.h"
-#include "exercises/drag/LineCatalogue.h"
 #include "listening/PosterPage.h"
 #include "listening/PracticeTable.h"
 
@@ -35,11 +30,6 @@ public:
     void picture(const std::string& where, std::string_view name) {
         if (!name.empty() && !s_.findPicture(name))
             problems_.add(where, "unknown picture " + inQuotes(name) + " (not in pictures.json)");
-    }
-    void item(const std::string& where, const Item& i) { picture(where, i.picture); }
-    void question(const std::string& where, const Question& q) {
-        item(where + " prompt", q.prompt);
-        for (const Item& c : q.choices) item(where, c);
     }
 
     void pictures() {
@@ -112,190 +102,6 @@ public:
         }
     }
 
-    void choicePages(const UnitContent& unit) {
-        std::vector<const exercises::ChoicePage*> rows;
-        for (const std::string_view section : {"activities", "review", "workbook"})
-            for (const exercises::ChoicePage& row : exercises::choicePagesOf(unit.unit, section)) rows.push_back(&row);
-        checkKindPages(unit, "choice", "single-choice", rows, problems_,
-                       [this](const PageContent& p, const exercises::ChoicePage& row) { choicePage(p, row); });
-    }
-
-    // The choices of one question or the example against the count the page places and its key.
-    void choices(const std::string& where, const Question& q, int expected, int key) {
-        if (static_cast<int>(q.choices.size()) != expected) {
-            problems_.add(where,
-                          "has " + count(q.choices.size(), "choice") + ", the page places " + std::to_string(expected));
-            return;
-        }
-        for (std::size_t a = 0; a < q.choices.size(); ++a)
-            for (std::size_t b = a + 1; b < q.choices.size(); ++b)
-                if (q.choices[a] == q.choices[b])
-                    problems_.add(where, "choices " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
-                                             " are the same, " + describe(q.choices[a]));
-        const auto at = std::find(q.choices.begin(), q.choices.end(), q.answer);
-        if (at == q.choices.end()) {
-            problems_.add(where, "the answer " + describe(q.answer) + " is not one of its choices");
-            return;
-        }
-        const int place = static_cast<int>(at - q.choices.begin()) + 1;
-        if (key > 0 && place != key)
-            problems_.add(where, "the right choice " + describe(q.answer) + " is choice " + std::to_string(place) +
-                                     ", the page's key says choice " + std::to_string(key));
-    }
-
-    void choicePage(const PageContent& p, const exercises::ChoicePage& row) {
-        const std::string where = p.where();
-        if (static_cast<int>(p.questions.size()) != row.questions)
-            problems_.add(where, "has " + count(p.questions.size(), "question") + ", the page asks " +
-                                     std::to_string(row.questions));
-        for (std::size_t i = 0; i < p.questions.size() && static_cast<int>(i) < row.questions; ++i) {
-            const int key = i < row.rightAns.size() ? row.rightAns[i] - '0' : 0;
-            const std::string at = where + ", question " + std::to_string(i + 1);
-            choices(at, p.questions[i], row.choices, key);
-            question(at, p.questions[i]);
-        }
-        if (row.inertRowChoices > 0 && !p.example)
-            problems_.add(where, "needs an example: the page places a worked row of " +
-                                     std::to_string(row.inertRowChoices) + " choices");
-        if (p.example) {
-            if (row.inertRowChoices == 0)
-                problems_.add(where, "has an example, but the page places no worked row");
-            else
-                choices(where + ", the example", *p.example, row.inertRowChoices, 0);
-            question(where + ", the example", *p.example);
-        }
-        if (!p.pairs.empty()) problems_.add(where, "a single-choice page has no pairs");
-        const int placed = row.wordSounds ? row.wordSounds->placed : 0;
-        if (static_cast<int>(p.words.size()) != placed)
-            problems_.add(where, "has " + count(p.words.size(), "word") + " for its sound buttons, the page places " +
-                                     std::to_string(placed));
-        if (row.wordSounds)
-            sharedRecordings(p, row.unit, row.section, row.wordSounds->folder, row.wordSounds->firstFile,
-                             row.wordSounds->wired);
-    }
-
-    // Two pages of a module that play one recording must show it with the same words: the first
-    // `wired` words of `p` play "sounds/" + folder + "/word" + (firstFile + n) + ".mp3".
-    void sharedRecordings(const PageContent& p, int unit, std::string_view section, std::string_view folder,
-                          int firstFile, int wired) {
-        for (int n = 0; n < wired && n < static_cast<int>(p.words.size()); ++n) {
-            const std::string file = course::unitSectionPath(unit, section) + "/sounds/" + std::string(folder) +
-                                     "/word" + std::to_string(firstFile + n) + ".mp3";
-            const std::string& word = p.words[static_cast<std::size_t>(n)];
-            const auto [it, fresh] = recordings_.try_emplace(file, word, p.where());
-            if (!fresh && it->second.first != word)
-                problems_.add(p.where(), "word " + std::to_string(n + 1) + " " + inQuotes(word) +
-                                             " shares its recording with " + it->second.second + ", which says " +
-                                             inQuotes(it->second.first));
-        }
-    }
-
-    // Every drag-and-drop page of the unit has its content, and each fits its row: a pair per
-    // item (item n's words and target n's picture or sentence ending, the same kind of target on
-    // the whole page), or on the category-sort page the two groups with as many words as the
-    // page's key puts in each.
-    void dragPages(const UnitContent& unit) {
-        std::vector<const exercises::DragPage*> rows;
-        for (const std::string_view section : {"activities", "review", "workbook"})
-            for (const exercises::DragPage& row : exercises::dragPagesOf(unit.unit, section)) rows.push_back(&row);
-        checkKindPages(unit, "drag", "drag-and-drop", rows, problems_,
-                       [this](const PageContent& p, const exercises::DragPage& row) { dragPage(p, row); });
-    }
-
-    void dragPage(const PageContent& p, const exercises::DragPage& row) {
-        const std::string where = p.where();
-        if (!p.questions.empty() || p.example || !p.words.empty())
-            problems_.add(where, "a drag-and-drop page has no questions, example or word buttons");
-        if (row.categorySort) {
-            if (!p.pairs.empty()) problems_.add(where, "the sorting page has categories, not pairs");
-            if (p.categories.size() != static_cast<std::size_t>(exercises::kCategories)) {
-                problems_.add(where, "has " + count(p.categories.size(), "category") + ", the page sorts into " +
-                                         std::to_string(exercises::kCategories));
-                return;
-            }
-            for (std::size_t c = 0; c < p.categories.size(); ++c) {
-                const auto expected = static_cast<std::size_t>(
-                    std::count(exercises::kDragQuestion.begin(), exercises::kDragQuestion.end(), static_cast<int>(c)));
-                if (p.categories[c].words.size() != expected)
-                    problems_.add(where, "category " + inQuotes(p.categories[c].name) + " has " +
-                                             count(p.categories[c].words.size(), "word") + ", the page's key puts " +
-                                             std::to_string(expected) + " items in it");
-            }
-            return;
-        }
-        if (!p.categories.empty()) problems_.add(where, "only the sorting page has categories");
-        if (!onePairPerItem(where, p, row.items)) return;
-        for (std::size_t i = 0; i < p.pairs.size(); ++i) {
-            const std::string at = where + ", pair " + std::to_string(i + 1);
-            const Pair& pair = p.pairs[i];
-            if (pair.item.text.empty() || !pair.item.picture.empty())
-                problems_.add(at, "the item is a word card: words alone, no picture");
-            const bool picture = !pair.target.picture.empty(), ending = !pair.target.text.empty();
-            if (picture == ending)
-                problems_.add(at,
-                              "the target is a picture alone or a sentence ending alone, not " + describe(pair.target));
-            if (picture != !p.pairs.front().target.picture.empty())
-                problems_.add(at, "the targets of one page are all pictures or all sentence endings");
-            item(at, pair.target);
-        }
-    }
-
-    // A drag page of either kind holds a pair for each item it places.
-    bool onePairPerItem(const std::string& where, const PageContent& p, int items) {
-        if (p.pairs.size() == static_cast<std::size_t>(items)) return true;
-        problems_.add(where,
-                      "has " + count(p.pairs.size(), "pair") + ", the page places " + std::to_string(items) + " items");
-        return false;
-    }
-
-    // Every line-matching page of the unit has its content, and each fits its row: a pair per
-    // item (item n and its partner, target n), no two items or two partners alike, and a word
-    // for each of its word-sound buttons.
-    void matchPages(const UnitContent& unit) {
-        checkKindPages(unit, "match", "line-matching", rowsOf(exercises::linePages(), unit.unit), problems_,
-                       [this](const PageContent& p, const exercises::LinePage& row) { matchPage(p, row); });
-    }
-
-    void matchPage(const PageContent& p, const exercises::LinePage& row) {
-        const std::string where = p.where();
-        if (!p.questions.empty() || p.example || !p.categories.empty())
-            problems_.add(where, "a line-matching page has pairs, not questions, an example or categories");
-        const int buttons = row.wordSounds ? row.wordSounds->count : 0;
-        if (static_cast<int>(p.words.size()) != buttons)
-            problems_.add(where, "has " + count(p.words.size(), "word") + " for its sound buttons, the page places " +
-                                     std::to_string(buttons));
-        if (!onePairPerItem(where, p, row.items)) return;
-        for (std::size_t i = 0; i < p.pairs.size(); ++i) {
-            const std::string at = where + ", pair " + std::to_string(i + 1);
-            item(at + " item", p.pairs[i].item);
-            item(at + " target", p.pairs[i].target);
-            for (std::size_t j = 0; j < i; ++j) {
-                if (p.pairs[j].item == p.pairs[i].item)
-                    problems_.add(at, "its item is pair " + std::to_string(j + 1) + "'s, " + describe(p.pairs[i].item));
-                if (p.pairs[j].target == p.pairs[i].target)
-                    problems_.add(at,
-                                  "its target is pair " + std::to_string(j + 1) + "'s, " + describe(p.pairs[i].target));
-            }
-        }
-        if (row.wordSounds)
-            sharedRecordings(p, row.unit, row.section, row.wordSounds->folder, row.wordSounds->firstFile, buttons);
-    }
-
-    // The pictures of the pages of the kinds still to be checked against their keys.
-    void otherPages(const UnitContent& unit) {
-        for (const auto& [kind, pages] : unit.pages) {
-            if (kind == "choice" || kind == "drag" || kind == "match") continue;
-            for (const PageContent& p : pages) {
-                for (std::size_t i = 0; i < p.questions.size(); ++i)
-                    question(p.where() + ", question " + std::to_string(i + 1), p.questions[i]);
-                for (std::size_t i = 0; i < p.pairs.size(); ++i) {
-                    item(p.where() + ", pair " + std::to_string(i + 1), p.pairs[i].item);
-                    item(p.where() + ", pair " + std::to_string(i + 1), p.pairs[i].target);
-                }
-            }
-        }
-    }
-
     void stories() {
         for (const Story& story : s_.stories()) {
             if (story.pages.size() != kStoryPages)
@@ -343,7 +149,6 @@ public:
 private:
     const CourseSource& s_;
     Problems& problems_;
-    std::map<std::string, std::pair<std::string, std::string>> recordings_;  // file -> (words, page)
 };
 
 }  // namespace
@@ -356,11 +161,7 @@ void checkCourse(const CourseSource& source, Problems& problems) {
         check.vocabulary(unit);
         check.poster(unit);
         check.practice(unit);
-        check.choicePages(unit);
-        check.dragPages(unit);
-        check.matchPages(unit);
-        check.otherPages(unit);
-        checkSelectTypingAndSearchPages(source, unit, problems);
+        checkExercisePages(source, unit, problems);
         checkShownWords(source, unit, problems);
     }
     check.stories();

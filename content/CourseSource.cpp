@@ -5,6 +5,10 @@
 #include <iterator>
 #include <set>
 #include <stdexcept>
+#include <vector>
+
+#include "KindSource.h"
+#include "exercises/PageKinds.h"
 
 namespace content {
 
@@ -15,20 +19,14 @@ namespace {
 constexpr int kUnits = 10;
 constexpr int kStories = 5;
 
-// Keys of their own that each kind's pages take; the engineers of a kind add theirs here.
-constexpr std::array<std::string_view, 0> kNoFields{};
-constexpr std::array<std::string_view, 1> kDragFields{"categories"};
-constexpr std::array<std::string_view, 2> kSelectFields{"layout", "chips"};  // content/KindFields.h
-constexpr std::array<std::string_view, 1> kTypingFields{"fields"};
-constexpr std::array<std::string_view, 1> kWordSearchFields{"clues"};
-constexpr std::array<PageKind, 6> kKinds{{
-    {"choice", "choice.json", kNoFields},
-    {"drag", "drag.json", kDragFields},
-    {"match", "match.json", kNoFields},
-    {"select", "select.json", kSelectFields},
-    {"typing", "typing.json", kTypingFields},
-    {"wordsearch", "wordsearch.json", kWordSearchFields},
-}};
+std::vector<KindFile> makeKindFiles() {
+    std::vector<KindFile> files;
+    exercises::forEachKind([&](const auto& kind) {
+        const KindSource source = sourceOf(std::type_identity<RowOf<decltype(kind)>>{});
+        files.push_back({kind.name, std::string(kind.name) + ".json", source.fields});
+    });
+    return files;
+}
 
 // The keys every page may carry, whatever its kind.
 constexpr std::array<std::string_view, 6> kPageKeys{"instruction", "words",   "numbered",
@@ -167,7 +165,7 @@ private:
     Problems& problems_;
 };
 
-PageContent readPage(const PageKind& kind, const std::string& file, const std::string& section,
+PageContent readPage(const KindFile& kind, const std::string& file, const std::string& section,
                      const std::string& className, const Json& v) {
     PageContent p;
     p.file = file;
@@ -225,7 +223,10 @@ std::string describe(const Item& item) {
 
 std::string PageContent::where() const { return file + ", page " + section + "/" + className; }
 
-std::span<const PageKind> pageKinds() { return kKinds; }
+std::span<const KindFile> kindFiles() {
+    static const std::vector<KindFile> files = makeKindFiles();
+    return files;
+}
 
 std::string unitFolder(int unit) { return std::string(unit < 10 ? "unit0" : "unit") + std::to_string(unit); }
 
@@ -283,9 +284,9 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
                     unit.practice.push_back(texts(pg, "page " + std::to_string(unit.practice.size() + 1)));
             });
         });
-        for (const PageKind& kind : kKinds) {
+        for (const KindFile& kind : kindFiles()) {
             reader.file(
-                unit.folder + "/" + std::string(kind.file),
+                unit.folder + "/" + kind.file,
                 [&](const Json& doc, const std::string& file) {
                     if (!doc.is_object()) refuse("is not an object of sections");
                     for (const auto& [section, pages] : doc.items()) {
@@ -313,7 +314,7 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
         for (const auto& e : std::filesystem::directory_iterator(root / unit.folder, ec)) {
             const std::string name = e.path().filename().string();
             bool known = name == "words.json";
-            for (const PageKind& kind : kKinds) known = known || name == kind.file;
+            for (const KindFile& kind : kindFiles()) known = known || name == kind.file;
             if (!known)
                 problems.add(unit.folder + "/" + name, "is not a file of the course (words.json or a page kind's)");
         }

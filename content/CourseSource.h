@@ -133,14 +133,15 @@ struct Instructions {
     std::string story;         // spoken after a story's title when it opens
 };
 
-// A kind of exercise page: the file its pages live in, in each unit's folder, and the keys of
-// its own that a page of the kind may carry besides the shared ones.
-struct PageKind {
+// A kind of exercise page of the table of kinds as the source holds it: the file its pages live
+// in, in each unit's folder ("choice.json"), and the keys of its own that a page of the kind may
+// carry besides the shared ones.
+struct KindFile {
     std::string_view kind;
-    std::string_view file;
+    std::string file;
     std::span<const std::string_view> fields;
 };
-std::span<const PageKind> pageKinds();
+std::span<const KindFile> kindFiles();
 
 class CourseSource {
 public:

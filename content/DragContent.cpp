@@ -9,8 +9,8 @@
 #include "ExerciseArt.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "exercises/drag/CategorySort.h"
-#include "exercises/drag/DragAndDrop.h"
+#include "exercises/drag/DragCatalogue.h"
+#include "exercises/drag/DragNames.h"
 
 namespace content {
 

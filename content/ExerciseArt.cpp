@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "Sections.h"
-#include "exercises/common/ExercisePage.h"
+#include "exercises/common/PageNames.h"
 
 namespace content::exercise {
 

@@ -3,22 +3,12 @@
 #pragma once
 
 #include <algorithm>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "CourseSource.h"
 
 namespace content {
-
-// The rows of `all` that stand in `unit`.
-template <class Row>
-std::vector<const Row*> rowsOf(std::span<const Row> all, int unit) {
-    std::vector<const Row*> out;
-    for (const Row& r : all)
-        if (r.unit == unit) out.push_back(&r);
-    return out;
-}
 
 // Runs `fits` on each row and its page in the unit's "<kind>.json"; a row without a page and a
 // page without a row ("no <what> page of this name ...") go to `problems`.

@@ -11,7 +11,7 @@
 #include "ExerciseArt.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "exercises/drag/DragAndDrop.h"
+#include "exercises/drag/DragNames.h"
 #include "exercises/drag/LineCatalogue.h"
 
 namespace content {

@@ -9,7 +9,8 @@
 #include "KindFields.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "exercises/other/MultiSelect.h"
+#include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/MultiSelectNames.h"
 
 namespace content {
 

@@ -16,7 +16,6 @@
 #include "Sections.h"
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
-#include "exercises/common/ExercisePage.h"
 #include "shell/Navigator.h"
 
 namespace content {

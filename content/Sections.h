@@ -9,12 +9,7 @@
 #include "Art.h"
 #include "CourseSource.h"
 #include "course/ModuleTree.h"
-#include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/drag/DragCatalogue.h"
-#include "exercises/drag/LineCatalogue.h"
-#include "exercises/other/MultiSelectCatalogue.h"
-#include "exercises/other/TypingCatalogue.h"
-#include "exercises/other/WordSearchCatalogue.h"
+#include "exercises/PageKinds.h"
 
 namespace content::section {
 
@@ -45,9 +40,9 @@ void writeStory(const std::filesystem::path& appDir, int story, const CourseSour
 void writePracticePages(ModuleFile& module, Symbol& navigator, int unit, const CourseSource& source,
                         Recordings& recordings);
 
-// Each kind of exercise page has two writers: the symbols its pages in one module share
-// (written once per module), and one page standing on its navigator frame alone, drawn from the
-// page's row and its content in the course source.
+// Each kind of exercise page of the table of kinds has two writers, overloads on its row: the
+// symbols its pages in one module share (written once per module), and one page standing on its
+// navigator frame alone, drawn from the page's row and its content in the course source.
 void writeKindLibrary(ModuleFile& module, const exercises::ChoicePage& row, const CourseSource& source);
 void writeExercisePage(ModuleFile& module, Symbol& navigator, int frame, const exercises::ChoicePage& row,
                        const CourseSource& source, Recordings& recordings);

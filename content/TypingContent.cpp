@@ -10,7 +10,8 @@
 #include "KindFields.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "exercises/other/Typing.h"
+#include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/TypingNames.h"
 
 namespace content {
 

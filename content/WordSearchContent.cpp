@@ -6,8 +6,9 @@
 #include "KindFields.h"
 #include "PageArt.h"
 #include "Sections.h"
-#include "exercises/common/ExercisePage.h"
-#include "exercises/other/WordSearch.h"
+#include "exercises/common/PageNames.h"
+#include "exercises/other/WordSearchCatalogue.h"
+#include "exercises/other/WordSearchNames.h"
 
 namespace content {
 
@@ -35,9 +36,9 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
     // No outline, so that the board's width is exactly the grid's.
     Symbol& board = m.symbol(cls + "_board");
     board.shape({roundRect(0, 0, kBoardSize, kBoardSize, 6, kSky, 0.35)});
-    page.instance(cls + "_board", "bb_mc", exercises::WordSearch::kCellLayerX, exercises::WordSearch::kCellLayerY);
+    page.instance(cls + "_board", exercises::kBoard, exercises::kCellLayerX, exercises::kCellLayerY);
 
-    const double x = 632, w = 360, top = exercises::WordSearch::kCellLayerY;
+    const double x = 632, w = 360, top = exercises::kCellLayerY;
     const double step = kBoardSize / static_cast<double>(clues.size());
     page.shape({stroked(roundRect(x, top, w, kBoardSize, 20, kPanel, 0), 3, kSky)});
     for (std::size_t n = 0; n < clues.size(); ++n)

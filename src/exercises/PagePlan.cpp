@@ -16,22 +16,13 @@ std::size_t sectionOrder(std::string_view section) {
     return static_cast<std::size_t>(std::find(s.begin(), s.end(), section) - s.begin());
 }
 
-template <class Row>
-void gather(std::vector<PlannedPage>& plan, std::span<const Row> rows) {
-    for (const Row& row : rows) plan.push_back({row.unit, row.section, row.className, 0, PageRow{&row}});
-}
-
 // A module's pages stand in the order of their class names, which follow the lettering of the
 // exercises ("exe_a_10" before "exe_b_23").
 std::vector<PlannedPage> makePlan() {
     std::vector<PlannedPage> plan;
-    gather(plan, activitiesReviewPages());
-    gather(plan, workbookPages());
-    gather(plan, dragPages());
-    gather(plan, linePages());
-    gather(plan, multiSelectPages());
-    gather(plan, typingPages());
-    gather(plan, std::span<const WordSearchPage>(&wordSearchPage(), 1));
+    forEachKind([&](const auto& kind) {
+        kind.forEachRow([&](const auto& row) { plan.push_back({row, 0, PageRow{&row}}); });
+    });
     std::stable_sort(plan.begin(), plan.end(), [](const PlannedPage& a, const PlannedPage& b) {
         if (a.unit != b.unit) return a.unit < b.unit;
         if (a.section != b.section) return sectionOrder(a.section) < sectionOrder(b.section);

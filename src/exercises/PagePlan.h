@@ -1,30 +1,18 @@
 // Which exercise page stands on which navigator frame of which section module: one table that
 // the page registration, the content builder and the tests read. It is gathered from the
-// catalogues of every kind, so a page's row is the one place its data lives.
+// catalogues of every kind of the table of kinds, so a page's row is the one place its data lives.
 #pragma once
 
 #include <span>
 #include <string_view>
-#include <variant>
 
-#include "exercises/choice/ChoiceCatalogue.h"
-#include "exercises/drag/DragCatalogue.h"
-#include "exercises/drag/LineCatalogue.h"
-#include "exercises/other/MultiSelectCatalogue.h"
-#include "exercises/other/TypingCatalogue.h"
-#include "exercises/other/WordSearchCatalogue.h"
+#include "exercises/PageKinds.h"
 
 namespace exercises {
 
-// The catalogue row a page runs on; the alternative names its kind.
-using PageRow = std::variant<const ChoicePage*, const DragPage*, const LinePage*, const MultiSelectPage*,
-                             const TypingPage*, const WordSearchPage*>;
-
-struct PlannedPage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module
-    int frame = 0;               // the navigator frame it stands on, 1 first
+// Its row's key, and where it stands.
+struct PlannedPage : PageKey {
+    int frame = 0;  // the navigator frame it stands on, 1 first
     PageRow row;
 };
 

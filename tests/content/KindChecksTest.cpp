@@ -108,6 +108,15 @@ const std::vector<Fault> kFaults = {
      "Symbol1copy9_41",
      [](Json& p) { p["clues"].erase(5); },
      {"has 5 clues, the grid hides 6 words"}},
+    // The pictures of the keys every page may carry are checked on these kinds' pages too.
+    {"UnknownPictureOfAPair",
+     "unit05/select.json",
+     "activities",
+     "exe_a1_9",
+     [](Json& p) {
+         p["pairs"] = Json::array({{{"item", "cloud"}, {"target", {{"picture", "no-such-picture"}}}}});
+     },
+     {"unit05/select.json, page activities/exe_a1_9, pair 1", "unknown picture \"no-such-picture\""}},
 };
 
 class KindCheck : public testing::TestWithParam<Fault> {};

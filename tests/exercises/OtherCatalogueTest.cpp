@@ -42,16 +42,16 @@ class OnePageOfAKind : public testing::TestWithParam<const PlannedPage*> {
 protected:
     OtherPage p{GetParam()->unit, GetParam()->section, GetParam()->className};
 
-    void expectWrongThenGood(exercises::PopupPos at, const std::function<void()>& putRight) {
+    void expectWrongThenGood(const exercises::ExerciseSettings& row, const std::function<void()>& putRight) {
         p.click("checkBtn");
         ASSERT_NE(p.wrong(), nullptr);
         EXPECT_EQ(p.wrong()->currentFrame(), 2);
-        EXPECT_TRUE(othertest::standsAt(*p.wrong(), at));
+        EXPECT_TRUE(othertest::standsAt(*p.wrong(), row.wrongPos));
         p.close(p.wrong());
         putRight();
         p.click("checkBtn");
         ASSERT_NE(p.good(), nullptr);
-        EXPECT_TRUE(othertest::standsAt(*p.good(), at));
+        EXPECT_TRUE(othertest::standsAt(*p.good(), row.goodPos));
         EXPECT_EQ(p.d.page().childIndex(*p.good()), p.d.page().numChildren() - 1);
     }
 };
@@ -70,7 +70,7 @@ TEST_P(MultiSelectPages, AllButOneRightChipIsWrongAndAllOfThemRight) {
             p.h.click(p.at(exercises::chipName(n)));
     }
     ASSERT_GE(left, 0);
-    expectWrongThenGood(row.popupPos, [&] { p.h.click(p.at(exercises::chipName(left))); });
+    expectWrongThenGood(row, [&] { p.h.click(p.at(exercises::chipName(left))); });
 }
 
 TEST_P(TypingPages, OneWrongLetterIsWrongAndEveryLetterRight) {
@@ -80,7 +80,7 @@ TEST_P(TypingPages, OneWrongLetterIsWrongAndEveryLetterRight) {
         p.h.click(p.at(exercises::fieldName(static_cast<int>(n))));
         p.h.type(n == last ? std::string(row.answers[n] == "q" ? "z" : "q") : std::string(row.answers[n]));
     }
-    expectWrongThenGood(row.popupPos, [&] {
+    expectWrongThenGood(row, [&] {
         p.h.click(p.at(exercises::fieldName(static_cast<int>(last))));
         p.h.type(row.answers[last]);
     });

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -49,13 +50,21 @@ TEST(PagePlan, HoldsEveryCatalogueRowOnce) {
         EXPECT_EQ(p->unit, row.unit);
         EXPECT_EQ(p->section, row.section);
     };
-    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
-        for (const exercises::ChoicePage& row : rows) planned(row);
-    for (const exercises::DragPage& row : exercises::dragPages()) planned(row);
-    for (const exercises::LinePage& row : exercises::linePages()) planned(row);
-    for (const exercises::MultiSelectPage& row : exercises::multiSelectPages()) planned(row);
-    for (const exercises::TypingPage& row : exercises::typingPages()) planned(row);
-    planned(exercises::wordSearchPage());
+    std::size_t rows = 0;
+    exercises::forEachKind([&](const auto& kind) {
+        kind.forEachRow([&](const auto& row) {
+            planned(row);
+            ++rows;
+        });
+    });
+    EXPECT_EQ(rows, exercises::pagePlan().size());
+}
+
+// Each kind of the table reads a file of its own from a unit's content folder.
+TEST(PageKinds, EachGoesByANameOfItsOwn) {
+    std::set<std::string_view> names;
+    exercises::forEachKind([&](const auto& kind) { EXPECT_TRUE(names.insert(kind.name).second) << kind.name; });
+    EXPECT_EQ(names.size(), std::variant_size_v<exercises::PageRow>);
 }
 
 // Every planned page shows on its frame and runs a script, reached with the next button.

@@ -21,10 +21,7 @@ struct Settings {
 constexpr ChoicePage page(int unit, std::string_view section, std::string_view className, int questions, int choices,
                           std::string_view rightAns, Settings s, PopupPos popupPos,
                           std::optional<ChoiceWordSounds> wordSounds = std::nullopt) {
-    ChoicePage p;
-    p.unit = unit;
-    p.section = section;
-    p.className = className;
+    ChoicePage p = rowOf<ChoicePage>({unit, section, className}, popupsAt(popupPos, s.stopMode, s.lockCheckBtn));
     p.questions = questions;
     p.choices = choices;
     p.rightAns = rightAns;
@@ -32,10 +29,6 @@ constexpr ChoicePage page(int unit, std::string_view section, std::string_view c
     p.selectorFrame = s.selectorFrame;
     p.selectorDepth = s.depth;
     p.selectorFit = true;
-    p.soundStopMode = s.stopMode;
-    p.lockCheckBtn = s.lockCheckBtn;
-    p.goodPos = popupPos;
-    p.wrongPos = popupPos;
     p.wordSounds = wordSounds;
     return p;
 }

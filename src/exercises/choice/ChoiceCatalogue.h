@@ -28,10 +28,7 @@ struct ChoiceWordSounds {
     double releaseScale = 1;
 };
 
-struct ChoicePage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module only
+struct ChoicePage : PageKey, ExerciseSettings {
     int questions = 0;
     int choices = 0;
     std::string_view rightAns;  // one digit per question, in question order: "2122"
@@ -39,10 +36,6 @@ struct ChoicePage {
     int selectorFrame = 6;
     SelectorDepth selectorDepth = SelectorDepth::Top;
     bool selectorFit = true;
-    SoundStopMode soundStopMode = SoundStopMode::None;
-    bool lockCheckBtn = true;
-    PopupPos goodPos;
-    PopupPos wrongPos;
     std::optional<ChoiceWordSounds> wordSounds;
     int inertRowChoices = 0;  // choices of a placed extra row (question questions + 1) that is never wired
 };

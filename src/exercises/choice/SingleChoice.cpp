@@ -17,13 +17,6 @@ WordSoundSettings wordSettingsOf(const ChoicePage& row) {
     return s;
 }
 
-ExerciseSettings exerciseSettingsOf(const ChoicePage& row) {
-    return {.goodPos = row.goodPos,
-            .wrongPos = row.wrongPos,
-            .soundStopMode = row.soundStopMode,
-            .lockCheckBtn = row.lockCheckBtn};
-}
-
 KindSettings choiceKind() {
     return {.names = {
                 .check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"}};
@@ -36,12 +29,8 @@ std::uint32_t digitAt(const std::string& name, std::size_t at) {
 
 }  // namespace
 
-std::string choiceName(int question, int choice) { return "ch" + std::to_string(question) + std::to_string(choice); }
-
-std::string selectorName(std::uint32_t question) { return "selector" + std::to_string(question); }
-
 SingleChoice::SingleChoice(const ChoicePage& row)
-    : ExercisePage(exerciseSettingsOf(row), choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 void SingleChoice::onFrame(int frame) {
     if (frame != 1) return;

@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "exercises/choice/ChoiceCatalogue.h"
+#include "exercises/choice/ChoiceNames.h"
 #include "exercises/common/ExercisePage.h"
 #include "exercises/common/WordSoundButtons.h"
 
 namespace exercises {
-
-// "ch" + q + c, q and c as single digits.
-std::string choiceName(int question, int choice);
-// "selector" + q.
-std::string selectorName(std::uint32_t question);
 
 class SingleChoice : public ExercisePage, public WordSoundButtons {
 public:

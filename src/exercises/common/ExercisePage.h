@@ -8,26 +8,13 @@
 #include <string>
 
 #include "exercises/common/ExerciseSettings.h"
+#include "exercises/common/PageNames.h"
 #include "stage/Clip.h"
 #include "stage/Events.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
 
 namespace exercises {
-
-inline constexpr const char* kCheckButton = "checkBtn";
-inline constexpr const char* kAgainButton = "againBtn";
-inline constexpr const char* kGoodSymbol = "Good";
-inline constexpr const char* kWrongSymbol = "Wrong";
-inline constexpr const char* kExitButton = "exitTry";
-
-// What a page's own row sets.
-struct ExerciseSettings {
-    PopupPos goodPos;
-    PopupPos wrongPos;
-    SoundStopMode soundStopMode = SoundStopMode::None;
-    bool lockCheckBtn = true;
-};
 
 // The names under which a kind wires its handlers ("finalResult", "removegood", ...).
 struct HandlerNames {

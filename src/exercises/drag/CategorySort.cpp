@@ -21,8 +21,6 @@ DragSettings categorySortSettings() {
 
 }  // namespace
 
-std::string slotName(int category, int slot) { return "ch" + std::to_string(category) + std::to_string(slot); }
-
 CategorySort::CategorySort(const DragPage& row) : DragAndDrop(row, categorySortKind(), categorySortSettings()) {}
 
 void CategorySort::onFrame(int frame) {

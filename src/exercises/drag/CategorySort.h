@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "exercises/drag/DragAndDrop.h"
+#include "exercises/drag/DragNames.h"
 
 namespace exercises {
-
-// The category of each item, by item index; the content builder draws the items from it too.
-inline constexpr std::array<int, 10> kDragQuestion{0, 0, 1, 1, 0, 1, 1, 1, 1, 0};
-inline constexpr int kCategories = 2;
-inline constexpr int kSlotsPerCategory = 10;
-inline constexpr int kNumOfChoose = 7;
-
-// "ch" + category digit + slot digit.
-std::string slotName(int category, int slot);
 
 class CategorySort : public DragAndDrop {
 public:

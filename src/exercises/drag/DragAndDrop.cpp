@@ -8,13 +8,6 @@ namespace exercises {
 
 namespace {
 
-ExerciseSettings exerciseSettingsOf(const DragPage& row) {
-    return {.goodPos = row.goodPos,
-            .wrongPos = row.wrongPos,
-            .soundStopMode = SoundStopMode::None,
-            .lockCheckBtn = row.lockCheckBtn};
-}
-
 KindSettings dragKind(const DragPage& row) {
     const bool answer = row.handlers == DragHandlers::CheckAnswer;
     return {.names = {.check = answer ? "checkAnswer" : "checkWords",
@@ -31,15 +24,12 @@ constexpr const char* kDropHandler = "dropObj";
 
 }  // namespace
 
-std::string dragName(std::size_t n) { return "drag" + std::to_string(n); }
-std::string dropName(std::size_t n) { return "drop" + std::to_string(n); }
-
 DragAndDrop::DragAndDrop(const DragPage& row) : DragAndDrop(row, dragKind(row), dragSettingsOf(row)) {}
 
 DragAndDrop::DragAndDrop(const DragPage& row, DragSettings drag) : DragAndDrop(row, dragKind(row), drag) {}
 
 DragAndDrop::DragAndDrop(const DragPage& row, KindSettings kind, DragSettings drag)
-    : ExercisePage(exerciseSettingsOf(row), std::move(kind)), row_(row), drag_(drag) {}
+    : ExercisePage(row, std::move(kind)), row_(row), drag_(drag) {}
 
 void DragAndDrop::onFrame(int frame) {
     if (frame != 1) return;

@@ -11,13 +11,10 @@
 
 #include "exercises/common/ExercisePage.h"
 #include "exercises/drag/DragCatalogue.h"
+#include "exercises/drag/DragNames.h"
 #include "stage/ClipRef.h"
 
 namespace exercises {
-
-// "drag" + n and "drop" + n, n in decimal ("drag10" follows "drag9").
-std::string dragName(std::size_t n);
-std::string dropName(std::size_t n);
 
 // What the engine keeps with a drag item.
 struct DragItem {

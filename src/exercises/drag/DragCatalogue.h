@@ -17,14 +17,9 @@ enum class DragHandlers {
     CheckAnswer,  // `checkAnswer` with `removeFeedback`
 };
 
-struct DragPage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module only
-    int items = 0;               // N: drag0 .. drag(N-1) onto drop0 .. drop(N-1)
-    PopupPos goodPos;
-    PopupPos wrongPos;
-    bool lockCheckBtn = false;
+// Drag pages stop no sounds.
+struct DragPage : PageKey, ExerciseSettings {
+    int items = 0;  // N: drag0 .. drag(N-1) onto drop0 .. drop(N-1)
     DragHandlers handlers = DragHandlers::CheckWords;
     // Each item has two frames: its home look, and its placed look while it sits on a target.
     bool placedLook = false;
@@ -36,14 +31,8 @@ struct DragPage {
 // The line-matching rows are built on it too.
 constexpr DragPage placementPage(int unit, std::string_view section, std::string_view className, int items,
                                  PopupPos popupPos, bool lockCheckBtn) {
-    DragPage p;
-    p.unit = unit;
-    p.section = section;
-    p.className = className;
+    DragPage p = rowOf<DragPage>({unit, section, className}, popupsAt(popupPos, SoundStopMode::None, lockCheckBtn));
     p.items = items;
-    p.goodPos = popupPos;
-    p.wrongPos = popupPos;
-    p.lockCheckBtn = lockCheckBtn;
     return p;
 }
 

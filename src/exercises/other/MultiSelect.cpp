@@ -11,13 +11,6 @@ KindSettings multiSelectKind() {
                 .check = "finalResult", .closeGood = "removegood", .closeWrong = "removeTry", .tryAgain = "PlayAgain"}};
 }
 
-ExerciseSettings exerciseSettingsOf(const MultiSelectPage& row) {
-    return {.goodPos = row.popupPos,
-            .wrongPos = row.popupPos,
-            .soundStopMode = SoundStopMode::CheckOnly,
-            .lockCheckBtn = true};
-}
-
 WordSoundSettings wordSettingsOf(const MultiSelectPage& row) {
     return row.wordSounds ? row.wordSounds->settings : WordSoundSettings{};
 }
@@ -27,10 +20,8 @@ constexpr int kUnchosenFrame = 1;
 
 }  // namespace
 
-std::string chipName(int n) { return "ch" + std::to_string(n); }
-
 MultiSelect::MultiSelect(const MultiSelectPage& row)
-    : ExercisePage(exerciseSettingsOf(row), multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 void MultiSelect::onFrame(int frame) {
     if (frame != 1) return;

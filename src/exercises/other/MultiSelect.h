@@ -10,11 +10,9 @@
 #include "exercises/common/ExercisePage.h"
 #include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/MultiSelectCatalogue.h"
+#include "exercises/other/MultiSelectNames.h"
 
 namespace exercises {
-
-// "ch" + n.
-std::string chipName(int n);
 
 class MultiSelect : public ExercisePage, public WordSoundButtons {
 public:

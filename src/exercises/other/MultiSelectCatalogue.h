@@ -23,14 +23,11 @@ constexpr ChipSet chipSet(std::initializer_list<int> chips) {
 }
 constexpr bool holds(ChipSet set, int chip) { return chip >= 0 && chip < 32 && (set >> chip) & 1; }
 
-struct MultiSelectPage {
-    int unit = 0;
-    std::string_view section;    // "activities", "review" or "workbook"
-    std::string_view className;  // unique within its module only
-    int placed = 0;              // chips "ch0" .. on the page
-    int wired = 0;               // `numOfQuestion`: the chips "ch0" .. "ch" + (wired - 1) that take clicks
-    ChipSet rightAns = 0;        // the right chips, all among the wired ones
-    PopupPos popupPos;           // `Good` and `Wrong` alike
+// `Good` and `Wrong` at one point; checks and try-again stop all sounds.
+struct MultiSelectPage : PageKey, ExerciseSettings {
+    int placed = 0;        // chips "ch0" .. on the page
+    int wired = 0;         // `numOfQuestion`: the chips "ch0" .. "ch" + (wired - 1) that take clicks
+    ChipSet rightAns = 0;  // the right chips, all among the wired ones
     std::optional<WordSoundRow> wordSounds;
 };
 

@@ -19,13 +19,6 @@ KindSettings typingKind() {
             .checkKeepsListenerAtGood = true};
 }
 
-ExerciseSettings exerciseSettingsOf(const TypingPage& row) {
-    return {.goodPos = row.popupPos,
-            .wrongPos = row.popupPos,
-            .soundStopMode = SoundStopMode::CheckOnly,
-            .lockCheckBtn = true};
-}
-
 WordSoundSettings wordSettingsOf(const TypingPage& row) {
     return row.wordSounds ? row.wordSounds->settings : WordSoundSettings{};
 }
@@ -62,10 +55,8 @@ std::string lowerCased(std::string_view s) {
 
 }  // namespace
 
-std::string fieldName(int n) { return "inPut" + std::to_string(n); }
-
 Typing::Typing(const TypingPage& row)
-    : ExercisePage(exerciseSettingsOf(row), typingKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, typingKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
 
 stage::Clip* Typing::field(std::size_t k) const { return k < wordArr.size() ? wordArr[k].get() : nullptr; }
 

@@ -10,12 +10,10 @@
 #include "exercises/common/ExercisePage.h"
 #include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/TypingCatalogue.h"
+#include "exercises/other/TypingNames.h"
 #include "stage/ClipRef.h"
 
 namespace exercises {
-
-// "inPut" + n.
-std::string fieldName(int n);
 
 class Typing : public ExercisePage, public WordSoundButtons {
 public:

@@ -11,14 +11,11 @@
 
 namespace exercises {
 
-struct TypingPage {
-    int unit = 0;
-    std::string_view section;
-    std::string_view className;
+// `Good` and `Wrong` at one point; checks and try-again stop all sounds.
+struct TypingPage : PageKey, ExerciseSettings {
     // `answerArr`: field i ("inPut" + i) is right with answers[i], one lower-case letter or, on
     // one page, the empty string.
     std::span<const std::string_view> answers;
-    PopupPos popupPos;  // `Good` and `Wrong` alike
     std::optional<WordSoundRow> wordSounds;
 };
 

@@ -16,12 +16,6 @@ KindSettings wordSearchKind() {
             .closeGood = PopupClose::Hide};
 }
 
-ExerciseSettings exerciseSettingsOf(const WordSearchPage& row) {
-    return {
-        .goodPos = row.goodPos, .wrongPos = row.goodPos, .soundStopMode = SoundStopMode::None, .lockCheckBtn = false};
-}
-
-constexpr const char* kBoard = "bb_mc";
 constexpr std::uint32_t kBandColor = 0x000000;
 constexpr double kDragBandAlpha = 0.6, kFoundBandAlpha = 0.25;
 
@@ -34,10 +28,7 @@ std::optional<int> readInt(std::string_view s) {
 
 }  // namespace
 
-std::string cellName(GridCell cell) { return "btn" + std::to_string(cell.column) + "," + std::to_string(cell.row); }
-
-WordSearch::WordSearch(const WordSearchPage& row)
-    : ExercisePage(exerciseSettingsOf(row), wordSearchKind()), row_(row) {}
+WordSearch::WordSearch(const WordSearchPage& row) : ExercisePage(row, wordSearchKind()), row_(row) {}
 
 void WordSearch::onFrame(int frame) {
     // The playhead is left running; a page built once per entry however often frame 1 comes.

@@ -13,18 +13,15 @@
 
 #include "exercises/common/ExercisePage.h"
 #include "exercises/other/WordSearchCatalogue.h"
+#include "exercises/other/WordSearchNames.h"
 #include "stage/ClipRef.h"
 #include "stage/TextFormat.h"
 
 namespace exercises {
 
-// "btn" + column + "," + row.
-std::string cellName(GridCell cell);
-
 class WordSearch : public ExercisePage {
 public:
     static constexpr int LINE_WIDTH = 35;
-    static constexpr double kCellLayerX = 100, kCellLayerY = 145;
     // The cells' face asks for the course's handwriting font first and, where it is not
     // installed, for Comic Neue, a rounded child-friendly face that Debian ships.
     static constexpr const char* kCellFont = "Sassoon Infant Std,Comic Neue";

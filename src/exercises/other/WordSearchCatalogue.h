@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,18 +28,16 @@ struct HiddenWord {
     GridCell second;
 };
 
-struct WordSearchPage {
-    int unit = 0;
-    std::string_view section;
-    std::string_view className;
+// `Good` alone, where `Wrong` would be too; no sounds stopped, the check button never locked.
+struct WordSearchPage : PageKey, ExerciseSettings {
     // Rows top to bottom, each ten letters left to right; `kRandomCell` marks a random one.
     std::array<std::string_view, kGridSize> grid;
     std::array<HiddenWord, 6> solutions;  // `solutionsArray`, in its order
-    PopupPos goodPos;
 };
 
-// The one word-search page of the course.
+// The one word-search page of the course, alone and as its kind's catalogue.
 const WordSearchPage& wordSearchPage();
+std::span<const WordSearchPage> wordSearchPages();
 
 // The fixed letters from one end cell of a hidden word to the other, in the order first to
 // second; empty when the two cells share no row, column or diagonal or a cell on the way is
