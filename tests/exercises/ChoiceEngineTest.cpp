@@ -358,13 +358,13 @@ void walk(const ChoicePage& row) {
 
 TEST(SingleChoiceCatalogue, EveryPageWalksThroughWrongRightAndTryAgain) {
     const auto rows = exercises::activitiesReviewPages();
-    if (rows.empty()) GTEST_SKIP() << "the activities and review rows have not landed";
+    ASSERT_FALSE(rows.empty()) << "the catalogue holds no activities or review page";
     for (const ChoicePage& row : rows) walk(row);
 }
 
 TEST(SingleChoiceCatalogue, EveryWorkbookPageWalksThroughWrongRightAndTryAgain) {
     const auto rows = exercises::workbookPages();
-    if (rows.empty()) GTEST_SKIP() << "the workbook rows have not landed";
+    ASSERT_FALSE(rows.empty()) << "the catalogue holds no workbook page";
     for (const ChoicePage& row : rows) walk(row);
 }
 
@@ -374,7 +374,6 @@ TEST(SingleChoiceCatalogue, NamedPages) {
         std::string_view section, className;
     };
     const Case cases[] = {{1, "activities", "exe_a2_21"}, {10, "review", "exe_a_10"}, {3, "activities", "exe_d_29"}};
-    if (exercises::activitiesReviewPages().empty()) GTEST_SKIP() << "the activities and review rows have not landed";
     for (const Case& c : cases) {
         const ChoicePage* row = nullptr;
         for (const ChoicePage& r : exercises::choicePagesOf(c.unit, c.section))
