@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChoiceRowCheck.h"
 #include "CoursePage.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
@@ -247,53 +248,23 @@ TEST(ActivitiesReviewCatalogue, ClassNamesRepeatOnlyAcrossUnits) {
 TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
     using enum SelectorDepth;
     using enum SoundStopMode;
-    struct Case {
-        int unit;
-        const char* section;
-        const char* className;
-        int index;  // place in the module's rows
-        int questions, choices;
-        const char* rightAns;
-        int frame;
-        SelectorDepth depth;
-        SoundStopMode stop;
-        bool lock;
-        double goodX, goodY, wrongX, wrongY;
-    };
     // clang-format off
-    const Case cases[] = {
-        {1,  "activities", "exe_a2_21",     0, 2, 2, "22",     6,  Top,    All,     false, -17.5,  -3,      -17.5,  -3},
-        {1,  "review",     "exe_d_20",      1, 3, 2, "211",    5,  Bottom, All,     true,  -14,    -14,     -14,    -14},
-        {2,  "review",     "exe_d_18",      0, 2, 2, "21",     6,  Bottom, All,     true,  -15.3,  -16.05,  -15.3,  -16.05},
-        {3,  "activities", "exe_a1_9",      0, 6, 3, "132123", 6,  Top,    All,     true,  -14,    -100,    -14,    -100},
-        {3,  "activities", "exe_d_29",      3, 4, 2, "2112",   6,  Bottom, All,     true,  -14.15, -22.9,   -14.15, -22.9},
-        {4,  "review",     "exe_dcopy_36",  2, 4, 2, "2212",   6,  Three,  None,    true,  -14.7,  -16.95,  -14.7,  -16.95},
-        {6,  "activities", "exe_a2_19",     1, 4, 3, "1211",   2,  Top,    All,     false, -17.4,  -3,      -17.4,  -3},
-        {7,  "review",     "exe_a_10",      0, 4, 3, "1232",   6,  Three,  None,    true,  -14.65, -99.85,  -14.65, -99.85},
-        {8,  "activities", "exe_a2_21",     1, 2, 2, "11",     5,  Bottom, Channel, true,  -17.55, -3,      -17.55, -3},
-        {9,  "review",     "exe_dcopy2_52", 0, 4, 2, "2112",   5,  Bottom, None,    true,  -14,    -17,     -14,    -17},
-        {10, "activities", "exe_a1copy_20", 1, 3, 3, "211",    2,  Bottom, Channel, true,  -14.05, -99.95,  -14.05, -99.95},
-        {10, "review",     "exe_a_10",      0, 4, 2, "1212",   11, Three,  None,    true,  -13.9,  -100.05, -13.8,  -100.05},
+    const choicetest::PlannedRow cases[] = {
+        {1,  "activities", "exe_a2_21",     0, 2, 2, "22",     6,  Top,    All,     false, {-17.5,  -3},      {-17.5,  -3}},
+        {1,  "review",     "exe_d_20",      1, 3, 2, "211",    5,  Bottom, All,     true,  {-14,    -14},     {-14,    -14}},
+        {2,  "review",     "exe_d_18",      0, 2, 2, "21",     6,  Bottom, All,     true,  {-15.3,  -16.05},  {-15.3,  -16.05}},
+        {3,  "activities", "exe_a1_9",      0, 6, 3, "132123", 6,  Top,    All,     true,  {-14,    -100},    {-14,    -100}},
+        {3,  "activities", "exe_d_29",      3, 4, 2, "2112",   6,  Bottom, All,     true,  {-14.15, -22.9},   {-14.15, -22.9}},
+        {4,  "review",     "exe_dcopy_36",  2, 4, 2, "2212",   6,  Three,  None,    true,  {-14.7,  -16.95},  {-14.7,  -16.95}},
+        {6,  "activities", "exe_a2_19",     1, 4, 3, "1211",   2,  Top,    All,     false, {-17.4,  -3},      {-17.4,  -3}},
+        {7,  "review",     "exe_a_10",      0, 4, 3, "1232",   6,  Three,  None,    true,  {-14.65, -99.85},  {-14.65, -99.85}},
+        {8,  "activities", "exe_a2_21",     1, 2, 2, "11",     5,  Bottom, Channel, true,  {-17.55, -3},      {-17.55, -3}},
+        {9,  "review",     "exe_dcopy2_52", 0, 4, 2, "2112",   5,  Bottom, None,    true,  {-14,    -17},     {-14,    -17}},
+        {10, "activities", "exe_a1copy_20", 1, 3, 3, "211",    2,  Bottom, Channel, true,  {-14.05, -99.95},  {-14.05, -99.95}},
+        {10, "review",     "exe_a_10",      0, 4, 2, "1212",   11, Three,  None,    true,  {-13.9,  -100.05}, {-13.8,  -100.05}},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.section + " " + c.className);
-        const auto module = exercises::choicePagesOf(c.unit, c.section);
-        ASSERT_LT(static_cast<std::size_t>(c.index), module.size());
-        const ChoicePage& p = module[static_cast<std::size_t>(c.index)];
-        EXPECT_EQ(p.className, c.className);
-        EXPECT_EQ(p.questions, c.questions);
-        EXPECT_EQ(p.choices, c.choices);
-        EXPECT_EQ(p.rightAns, c.rightAns);
-        EXPECT_EQ(p.selectorFrame, c.frame);
-        EXPECT_EQ(p.selectorDepth, c.depth);
-        EXPECT_EQ(p.soundStopMode, c.stop);
-        EXPECT_EQ(p.lockCheckBtn, c.lock);
-        EXPECT_DOUBLE_EQ(p.goodPos.x, c.goodX);
-        EXPECT_DOUBLE_EQ(p.goodPos.y, c.goodY);
-        EXPECT_DOUBLE_EQ(p.wrongPos.x, c.wrongX);
-        EXPECT_DOUBLE_EQ(p.wrongPos.y, c.wrongY);
-    }
+    for (const auto& c : cases) choicetest::expectPlannedRow(c);
 
     // The pages that differ from the rest beyond their data.
     const ChoicePage* review10 = findRow(10, "review", "exe_a_10");
@@ -313,42 +284,19 @@ TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
 }
 
 TEST(ActivitiesReviewCatalogue, WordSoundPagesAndTheirFiles) {
-    struct Case {
-        int unit;
-        const char* section;
-        const char* className;
-        const char* folder;
-        int firstFile, buttons;
-        double pressScale, releaseScale;
+    const choicetest::PlannedWordSounds cases[] = {
+        {1, "review", "exe_d_20", "review", 5, 4, 4, 1.05, 1},
+        {1, "review", "exe_dcopy_14", "review", 0, 5, 5, 1.05, 1},
+        {4, "review", "exe_dcopy2_38", "review", 0, 5, 5, 1.05, 1},
+        {4, "review", "exe_dcopy3_44", "review", 5, 3, 3, 1.05, 1},
+        {5, "activities", "exe_a2_27", "activities", 0, 5, 5, 1.05, 1},
+        {5, "review", "exe_d_35", "review", 0, 5, 5, 1.05, 1},
+        {6, "activities", "exe_a2_19", "activities", 0, 5, 5, 1.05, 1},
+        {8, "activities", "exe_a2_21", "activities", 0, 3, 3, 1.35, 1.27},
+        {9, "review", "exe_dcopy2_52", "review", 0, 5, 5, 1.1, 1.2},
+        {10, "activities", "exe_a1copy_20", "activities", 0, 5, 5, 1.05, 1},
     };
-    const std::vector<Case> cases{
-        {1, "review", "exe_d_20", "review", 5, 4, 1.05, 1},
-        {1, "review", "exe_dcopy_14", "review", 0, 5, 1.05, 1},
-        {4, "review", "exe_dcopy2_38", "review", 0, 5, 1.05, 1},
-        {4, "review", "exe_dcopy3_44", "review", 5, 3, 1.05, 1},
-        {5, "activities", "exe_a2_27", "activities", 0, 5, 1.05, 1},
-        {5, "review", "exe_d_35", "review", 0, 5, 1.05, 1},
-        {6, "activities", "exe_a2_19", "activities", 0, 5, 1.05, 1},
-        {8, "activities", "exe_a2_21", "activities", 0, 3, 1.35, 1.27},
-        {9, "review", "exe_dcopy2_52", "review", 0, 5, 1.1, 1.2},
-        {10, "activities", "exe_a1copy_20", "activities", 0, 5, 1.05, 1},
-    };
-    std::vector<std::pair<int, std::string_view>> withSounds;
-    for (const ChoicePage& p : exercises::activitiesReviewPages())
-        if (p.wordSounds) withSounds.emplace_back(p.unit, p.className);
-    ASSERT_EQ(withSounds.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.className);
-        EXPECT_EQ(withSounds[i], std::make_pair(c.unit, std::string_view(c.className)));
-        const ChoicePage* p = findRow(c.unit, c.section, c.className);
-        ASSERT_TRUE(p && p->wordSounds);
-        EXPECT_EQ(p->wordSounds->folder, c.folder);
-        EXPECT_EQ(p->wordSounds->firstFile, c.firstFile);
-        EXPECT_EQ(p->wordSounds->wired, c.buttons);
-        EXPECT_DOUBLE_EQ(p->wordSounds->pressScale, c.pressScale);
-        EXPECT_DOUBLE_EQ(p->wordSounds->releaseScale, c.releaseScale);
-    }
+    choicetest::expectWordSoundRows(exercises::activitiesReviewPages(), cases);
     // Unit 1's exe_d_20 starts its list at the unit's fifth review recording.
     const auto& d20 = *findRow(1, "review", "exe_d_20")->wordSounds;
     EXPECT_EQ(exercises::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
