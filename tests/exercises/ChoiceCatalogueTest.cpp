@@ -72,15 +72,6 @@ protected:
 
     int rightOf(int q) const { return row().rightAns[static_cast<std::size_t>(q - 1)] - '0'; }
     bool handOver(Clip& c) { return h.stage().cursorAt(h.aim(c)) == stage::Cursor::Hand; }
-
-    // The popup the page holds, while it stands on the page as the topmost child with its close button.
-    Clip* popup(bool good) {
-        Clip* held = heldPopup(good);
-        if (!held) return nullptr;
-        EXPECT_NE(held->child("exitTry"), nullptr) << (good ? "Good" : "Wrong") << " has no exitTry";
-        EXPECT_EQ(page().childIndex(*held), page().numChildren() - 1) << (good ? "Good" : "Wrong") << " not on top";
-        return held;
-    }
 };
 
 void expectAt(const Clip& c, double x, double y) {

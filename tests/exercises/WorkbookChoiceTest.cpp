@@ -188,7 +188,7 @@ public:
     }
 
     // The open popup "Good" or "Wrong".
-    Clip* popup(std::string_view name) { return heldPopup(name == "Good"); }
+    Clip* popup(std::string_view name) { return CoursePage::popup(name == "Good"); }
 
     // One digit per question, '0' leaving the question unanswered.
     void answer(std::string_view digits) {
