@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -274,8 +277,15 @@ TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
     EXPECT_FALSE(findRow(8, "activities", "exe_a1_9")->wordSounds.has_value());
 }
 
-TEST(ActivitiesReviewCatalogue, WordSoundPagesAndTheirFiles) {
-    const choicetest::PlannedWordSounds cases[] = {
+// The word-sound pages of the course, in catalogue order: activities and review, then the workbook.
+TEST(ChoiceCatalogue, WordSoundPagesAndTheirFiles) {
+    struct Case {
+        int unit;
+        std::string_view section, className, folder;
+        int firstFile, wired, placed;
+        double pressScale, releaseScale;
+    };
+    const Case cases[] = {
         {1, "review", "exe_d_20", "review", 5, 4, 4, 1.05, 1},
         {1, "review", "exe_dcopy_14", "review", 0, 5, 5, 1.05, 1},
         {4, "review", "exe_dcopy2_38", "review", 0, 5, 5, 1.05, 1},
@@ -286,13 +296,43 @@ TEST(ActivitiesReviewCatalogue, WordSoundPagesAndTheirFiles) {
         {8, "activities", "exe_a2_21", "activities", 0, 3, 3, 1.35, 1.27},
         {9, "review", "exe_dcopy2_52", "review", 0, 5, 5, 1.1, 1.2},
         {10, "activities", "exe_a1copy_20", "activities", 0, 5, 5, 1.05, 1},
+        {2, "workbook", "exe_phonics_ccopy_45", "workBook", 0, 4, 4, 1.05, 1},
+        {3, "workbook", "exe_phonics_c_27", "workBook", 0, 5, 5, 1.05, 1},
+        {4, "workbook", "exe_phonics_ccopy_55", "workBook", 0, 4, 4, 1.05, 1},
+        {6, "workbook", "Symbol1copy9_39", "workbook", 0, 4, 4, 1.05, 1},
+        {7, "workbook", "exe_phonics_a_32", "workBook", 0, 4, 5, 1.05, 1},
+        {8, "workbook", "exe_phonics_b_24", "workBook", 0, 5, 5, 1.05, 1},
+        {9, "workbook", "Symbol1copy3_38", "workBook", 4, 7, 7, 1.05, 1},
+        {9, "workbook", "exe_phonics_a_29", "workBook", 0, 4, 4, 1.05, 1},
     };
-    choicetest::expectWordSoundRows(exercises::activitiesReviewPages(), cases);
+    std::vector<const ChoicePage*> withSounds;
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const ChoicePage& p : rows)
+            if (p.wordSounds) withSounds.push_back(&p);
+    ASSERT_EQ(withSounds.size(), std::size(cases));
+    for (std::size_t i = 0; i < withSounds.size(); ++i) {
+        const Case& c = cases[i];
+        const ChoicePage& p = *withSounds[i];
+        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + std::string(c.section) + " " + std::string(c.className));
+        EXPECT_EQ(std::tie(p.unit, p.section, p.className), std::tie(c.unit, c.section, c.className));
+        EXPECT_EQ(p.wordSounds->folder, c.folder);
+        EXPECT_EQ(p.wordSounds->firstFile, c.firstFile);
+        EXPECT_EQ(p.wordSounds->wired, c.wired);
+        EXPECT_EQ(p.wordSounds->placed, c.placed);
+        EXPECT_DOUBLE_EQ(p.wordSounds->pressScale, c.pressScale);
+        EXPECT_DOUBLE_EQ(p.wordSounds->releaseScale, c.releaseScale);
+    }
     // Unit 1's exe_d_20 starts its list at the unit's fifth review recording.
     const auto& d20 = *findRow(1, "review", "exe_d_20")->wordSounds;
     EXPECT_EQ(exercises::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
               (Files{"sounds/review/word5.mp3", "sounds/review/word6.mp3", "sounds/review/word7.mp3",
                      "sounds/review/word8.mp3"}));
+    // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
+    const auto& w = *findRow(9, "workbook", "Symbol1copy3_38")->wordSounds;
+    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
+    EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
+                            "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
+                            "sounds/workBook/word10.mp3"}));
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
-// Single-choice rows of the catalogue held against tables of the values their pages were planned
-// with: spot rows field by field, and the word-sound rows of a list in full.
+// Single-choice rows of the catalogue held field by field against the values their pages were
+// planned with.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <vector>
 
 #include "exercises/choice/ChoiceCatalogue.h"
 
@@ -46,36 +43,6 @@ inline void expectPlannedRow(const PlannedRow& c) {
     EXPECT_DOUBLE_EQ(p.goodPos.y, c.good.y);
     EXPECT_DOUBLE_EQ(p.wrongPos.x, c.wrong.x);
     EXPECT_DOUBLE_EQ(p.wrongPos.y, c.wrong.y);
-}
-
-// A page's planned word-sound buttons.
-struct PlannedWordSounds {
-    int unit;
-    std::string_view section, className, folder;
-    int firstFile, wired, placed;
-    double pressScale, releaseScale;
-};
-
-// The rows of `rows` with word-sound buttons are the planned pages, in the same order, each with
-// its planned files, buttons and scales.
-inline void expectWordSoundRows(std::span<const exercises::ChoicePage> rows,
-                                std::span<const PlannedWordSounds> planned) {
-    std::vector<const exercises::ChoicePage*> withSounds;
-    for (const exercises::ChoicePage& p : rows)
-        if (p.wordSounds) withSounds.push_back(&p);
-    ASSERT_EQ(withSounds.size(), planned.size());
-    for (std::size_t i = 0; i < planned.size(); ++i) {
-        const PlannedWordSounds& c = planned[i];
-        const exercises::ChoicePage& p = *withSounds[i];
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + std::string(c.section) + " " + std::string(c.className));
-        EXPECT_EQ(std::tie(p.unit, p.section, p.className), std::tie(c.unit, c.section, c.className));
-        EXPECT_EQ(p.wordSounds->folder, c.folder);
-        EXPECT_EQ(p.wordSounds->firstFile, c.firstFile);
-        EXPECT_EQ(p.wordSounds->wired, c.wired);
-        EXPECT_EQ(p.wordSounds->placed, c.placed);
-        EXPECT_DOUBLE_EQ(p.wordSounds->pressScale, c.pressScale);
-        EXPECT_DOUBLE_EQ(p.wordSounds->releaseScale, c.releaseScale);
-    }
 }
 
 }  // namespace choicetest

@@ -16,7 +16,6 @@
 #include "CoursePage.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -149,26 +148,6 @@ TEST(WorkbookCatalogue, SpotRowsHoldTheirPlannedValues) {
     for (const Case& c : cases)
         choicetest::expectPlannedRow({c.unit, "workbook", c.className, c.index, c.questions, c.choices, c.rightAns,
                                       c.frame, c.depth, c.stop, true, c.popup, c.popup});
-}
-
-TEST(WorkbookCatalogue, WordSoundPagesAndTheirFiles) {
-    const choicetest::PlannedWordSounds cases[] = {
-        {2, "workbook", "exe_phonics_ccopy_45", "workBook", 0, 4, 4, 1.05, 1},
-        {3, "workbook", "exe_phonics_c_27", "workBook", 0, 5, 5, 1.05, 1},
-        {4, "workbook", "exe_phonics_ccopy_55", "workBook", 0, 4, 4, 1.05, 1},
-        {6, "workbook", "Symbol1copy9_39", "workbook", 0, 4, 4, 1.05, 1},
-        {7, "workbook", "exe_phonics_a_32", "workBook", 0, 4, 5, 1.05, 1},
-        {8, "workbook", "exe_phonics_b_24", "workBook", 0, 5, 5, 1.05, 1},
-        {9, "workbook", "Symbol1copy3_38", "workBook", 4, 7, 7, 1.05, 1},
-        {9, "workbook", "exe_phonics_a_29", "workBook", 0, 4, 4, 1.05, 1},
-    };
-    choicetest::expectWordSoundRows(exercises::workbookPages(), cases);
-    // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
-    const auto& w = *findRow(9, "Symbol1copy3_38")->wordSounds;
-    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
-    EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
-                            "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
-                            "sounds/workBook/word10.mp3"}));
 }
 
 // ---------------------------------------------------------------------------------------------
