@@ -196,18 +196,27 @@ TEST(ActivitiesReviewCatalogue, CountsMatchThePlan) {
               (std::map<int, int>{{0, 33}, {2, 1}, {3, 1}}));
     int answers = 0;
     for (const ChoicePage& p : rows) {
-        SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.className));
-        EXPECT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
-        for (char d : p.rightAns) EXPECT_TRUE(d >= '1' && d - '0' <= p.choices) << d;
         answers += p.questions;
-        if (p.soundStopMode == SoundStopMode::Channel) {
-            EXPECT_TRUE(p.wordSounds.has_value());
-        }
         if (p.wordSounds) {
-            EXPECT_EQ(p.wordSounds->wired, p.wordSounds->placed);
+            EXPECT_EQ(p.wordSounds->wired, p.wordSounds->placed) << "unit " << p.unit << " " << p.className;
         }
     }
     EXPECT_EQ(answers, 2 * 10 + 3 * 8 + 4 * 13 + 5 + 6 * 3);
+}
+
+// Every single-choice row of the course, workbook included: one right answer per question, each
+// one of the page's choices, and a sound list stopped only where the page has word-sound buttons.
+TEST(ChoiceCatalogue, EveryRowIsWellFormed) {
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const ChoicePage& p : rows) {
+            SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.section) + " " +
+                         std::string(p.className));
+            EXPECT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
+            for (char d : p.rightAns) EXPECT_TRUE(d >= '1' && d - '0' <= p.choices) << d;
+            if (p.soundStopMode == SoundStopMode::Channel) {
+                EXPECT_TRUE(p.wordSounds.has_value());
+            }
+        }
 }
 
 // The planned counts over every single-choice page of the course, workbook included.

@@ -74,6 +74,7 @@ TEST(WorkbookCatalogue, CountsMatchTheWorkbookPlan) {
     EXPECT_EQ(answers, 2 + 3 * 11 + 4 * 20 + 5 * 3 + 6 * 3 + 8);
 }
 
+// What sets the workbook rows apart; what every row holds is checked with the activities rows.
 TEST(WorkbookCatalogue, EveryRowIsAWellFormedWorkbookPage) {
     for (const ChoicePage& p : exercises::workbookPages()) {
         SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.className));
@@ -84,15 +85,6 @@ TEST(WorkbookCatalogue, EveryRowIsAWellFormedWorkbookPage) {
         EXPECT_EQ(p.inertRowChoices, 0);
         EXPECT_DOUBLE_EQ(p.goodPos.x, p.wrongPos.x);
         EXPECT_DOUBLE_EQ(p.goodPos.y, p.wrongPos.y);
-        ASSERT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
-        for (char d : p.rightAns) {
-            EXPECT_GE(d, '1');
-            EXPECT_LE(d - '0', p.choices);
-        }
-        // A sound list stops only where the page has word-sound buttons to play it.
-        if (p.soundStopMode == SoundStopMode::Channel) {
-            EXPECT_TRUE(p.wordSounds.has_value());
-        }
     }
 }
 
