@@ -27,16 +27,6 @@ namespace {
 
 // --- units ---
 
-// A titled page for a module with no page of its own yet, so its navigator still shows something.
-void writePlaceholderPage(ModuleFile& m, Symbol& navigator, int unit, int sectionIndex) {
-    const std::string kind = art::capitalised(course::kSections[static_cast<std::size_t>(sectionIndex)]);
-    navigator.instance("Page1", "Page1", 0, 0)["frames"] = {1, 1};
-    Symbol& page = m.symbol("Page1");
-    art::label(page, kind, kCentre, 150, 900, kTitle);
-    art::label(page, unitLine(unit), kCentre, 206, 900, {.size = 30});
-    art::picture(page, placeholder(unit + 3 * sectionIndex), kCentre, 430, 240);
-}
-
 // The exercise pages of the plan, each on its own navigator frame, with the artwork every kind
 // present shares written once.
 void writeExercisePages(ModuleFile& m, Symbol& navigator, std::span<const exercises::PlannedPage> pages,
@@ -68,8 +58,6 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
     art::panel(navigator, kPanelX, kPanelY, kPanelW, kPanelH);
     if (section == "practice")
         writePracticePages(m, navigator, unit, source, recordings);
-    else if (planned.empty())
-        writePlaceholderPage(m, navigator, unit, sectionIndex);
     else
         writeExercisePages(m, navigator, planned, source, recordings);
     addPageButtons(m, navigator, 696);

@@ -1,5 +1,5 @@
 // What every module shown inside a host shares: the panel below the hosts' tab strip, the title
-// styles and the placeholder pictures of pages still to come.
+// styles and the navigator's page buttons.
 #pragma once
 
 #include <array>
@@ -19,9 +19,6 @@ inline constexpr double kCentre = art::kStageWidth / 2;
 
 inline const TextStyle kTitle{.size = 48, .bold = true};
 inline const TextStyle kSubtitle{.size = 32, .color = palette::kBerry, .bold = true};
-
-// Placeholder art, taken in turn so that neighbouring pages differ.
-art::Drawing placeholder(int i);
 
 // A navigator's `back_mc` and `next_mc`, in the bottom corners at height `y`, on every frame.
 void addPageButtons(ModuleFile& module, Symbol& navigator, double y);

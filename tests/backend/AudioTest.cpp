@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +212,19 @@ std::string damagedTone(int count) {
     return bytes;
 }
 
+// The tone's first `n` frames, then noise: a stream that starts like an MP3 and does not go on as one.
+std::string framesBeforeNoise(int n) {
+    const std::string tone = support::toneCopies(1);
+    std::size_t end = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto h = backend::parseMp3Header(reinterpret_cast<const std::uint8_t*>(tone.data() + end));
+        if (!h) throw std::runtime_error("the tone has no frame at byte " + std::to_string(end));
+        end += h->bytes;
+    }
+    // A header's four bytes at least, so that even no whole frame leaves a sync word in front.
+    return tone.substr(0, std::max<std::size_t>(end, 4)) + support::noiseBytes(32 * 1024, 11);
+}
+
 class DecoderBadFileTest : public testing::TestWithParam<BadFile> {};
 
 // Data that is not an MP3 stream plays nothing at all: the file fails, and a decoder started on it
@@ -246,7 +262,10 @@ INSTANTIATE_TEST_SUITE_P(Files, DecoderBadFileTest,
                                          BadFile{"RandomBytes", [] { return support::noiseBytes(32 * 1024, 7); }},
                                          BadFile{"Wav", support::wavBytes},
                                          BadFile{"WavBeforeATone",
-                                                 [] { return support::wavBytes() + support::toneCopies(1); }}),
+                                                 [] { return support::wavBytes() + support::toneCopies(1); }},
+                                         // The first frames must chain before any of them plays.
+                                         BadFile{"SyncWordBeforeNoise", [] { return framesBeforeNoise(0); }},
+                                         BadFile{"TwoFramesBeforeNoise", [] { return framesBeforeNoise(2); }}),
                          [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 // A few damaged stretches are skipped: the stream goes on after each.

@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "ChoiceRowCheck.h"
 #include "CoursePage.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
@@ -71,15 +75,6 @@ protected:
 
     int rightOf(int q) const { return row().rightAns[static_cast<std::size_t>(q - 1)] - '0'; }
     bool handOver(Clip& c) { return h.stage().cursorAt(h.aim(c)) == stage::Cursor::Hand; }
-
-    // The popup the page holds, while it stands on the page as the topmost child with its close button.
-    Clip* popup(bool good) {
-        Clip* held = heldPopup(good);
-        if (!held) return nullptr;
-        EXPECT_NE(held->child("exitTry"), nullptr) << (good ? "Good" : "Wrong") << " has no exitTry";
-        EXPECT_EQ(page().childIndex(*held), page().numChildren() - 1) << (good ? "Good" : "Wrong") << " not on top";
-        return held;
-    }
 };
 
 void expectAt(const Clip& c, double x, double y) {
@@ -201,18 +196,27 @@ TEST(ActivitiesReviewCatalogue, CountsMatchThePlan) {
               (std::map<int, int>{{0, 33}, {2, 1}, {3, 1}}));
     int answers = 0;
     for (const ChoicePage& p : rows) {
-        SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.className));
-        EXPECT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
-        for (char d : p.rightAns) EXPECT_TRUE(d >= '1' && d - '0' <= p.choices) << d;
         answers += p.questions;
-        if (p.soundStopMode == SoundStopMode::Channel) {
-            EXPECT_TRUE(p.wordSounds.has_value());
-        }
         if (p.wordSounds) {
-            EXPECT_EQ(p.wordSounds->wired, p.wordSounds->placed);
+            EXPECT_EQ(p.wordSounds->wired, p.wordSounds->placed) << "unit " << p.unit << " " << p.className;
         }
     }
     EXPECT_EQ(answers, 2 * 10 + 3 * 8 + 4 * 13 + 5 + 6 * 3);
+}
+
+// Every single-choice row of the course, workbook included: one right answer per question, each
+// one of the page's choices, and a sound list stopped only where the page has word-sound buttons.
+TEST(ChoiceCatalogue, EveryRowIsWellFormed) {
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const ChoicePage& p : rows) {
+            SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.section) + " " +
+                         std::string(p.className));
+            EXPECT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
+            for (char d : p.rightAns) EXPECT_TRUE(d >= '1' && d - '0' <= p.choices) << d;
+            if (p.soundStopMode == SoundStopMode::Channel) {
+                EXPECT_TRUE(p.wordSounds.has_value());
+            }
+        }
 }
 
 // The planned counts over every single-choice page of the course, workbook included.
@@ -247,53 +251,23 @@ TEST(ActivitiesReviewCatalogue, ClassNamesRepeatOnlyAcrossUnits) {
 TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
     using enum SelectorDepth;
     using enum SoundStopMode;
-    struct Case {
-        int unit;
-        const char* section;
-        const char* className;
-        int index;  // place in the module's rows
-        int questions, choices;
-        const char* rightAns;
-        int frame;
-        SelectorDepth depth;
-        SoundStopMode stop;
-        bool lock;
-        double goodX, goodY, wrongX, wrongY;
-    };
     // clang-format off
-    const Case cases[] = {
-        {1,  "activities", "exe_a2_21",     0, 2, 2, "22",     6,  Top,    All,     false, -17.5,  -3,      -17.5,  -3},
-        {1,  "review",     "exe_d_20",      1, 3, 2, "211",    5,  Bottom, All,     true,  -14,    -14,     -14,    -14},
-        {2,  "review",     "exe_d_18",      0, 2, 2, "21",     6,  Bottom, All,     true,  -15.3,  -16.05,  -15.3,  -16.05},
-        {3,  "activities", "exe_a1_9",      0, 6, 3, "132123", 6,  Top,    All,     true,  -14,    -100,    -14,    -100},
-        {3,  "activities", "exe_d_29",      3, 4, 2, "2112",   6,  Bottom, All,     true,  -14.15, -22.9,   -14.15, -22.9},
-        {4,  "review",     "exe_dcopy_36",  2, 4, 2, "2212",   6,  Three,  None,    true,  -14.7,  -16.95,  -14.7,  -16.95},
-        {6,  "activities", "exe_a2_19",     1, 4, 3, "1211",   2,  Top,    All,     false, -17.4,  -3,      -17.4,  -3},
-        {7,  "review",     "exe_a_10",      0, 4, 3, "1232",   6,  Three,  None,    true,  -14.65, -99.85,  -14.65, -99.85},
-        {8,  "activities", "exe_a2_21",     1, 2, 2, "11",     5,  Bottom, Channel, true,  -17.55, -3,      -17.55, -3},
-        {9,  "review",     "exe_dcopy2_52", 0, 4, 2, "2112",   5,  Bottom, None,    true,  -14,    -17,     -14,    -17},
-        {10, "activities", "exe_a1copy_20", 1, 3, 3, "211",    2,  Bottom, Channel, true,  -14.05, -99.95,  -14.05, -99.95},
-        {10, "review",     "exe_a_10",      0, 4, 2, "1212",   11, Three,  None,    true,  -13.9,  -100.05, -13.8,  -100.05},
+    const choicetest::PlannedRow cases[] = {
+        {1,  "activities", "exe_a2_21",     0, 2, 2, "22",     6,  Top,    All,     false, {-17.5,  -3},      {-17.5,  -3}},
+        {1,  "review",     "exe_d_20",      1, 3, 2, "211",    5,  Bottom, All,     true,  {-14,    -14},     {-14,    -14}},
+        {2,  "review",     "exe_d_18",      0, 2, 2, "21",     6,  Bottom, All,     true,  {-15.3,  -16.05},  {-15.3,  -16.05}},
+        {3,  "activities", "exe_a1_9",      0, 6, 3, "132123", 6,  Top,    All,     true,  {-14,    -100},    {-14,    -100}},
+        {3,  "activities", "exe_d_29",      3, 4, 2, "2112",   6,  Bottom, All,     true,  {-14.15, -22.9},   {-14.15, -22.9}},
+        {4,  "review",     "exe_dcopy_36",  2, 4, 2, "2212",   6,  Three,  None,    true,  {-14.7,  -16.95},  {-14.7,  -16.95}},
+        {6,  "activities", "exe_a2_19",     1, 4, 3, "1211",   2,  Top,    All,     false, {-17.4,  -3},      {-17.4,  -3}},
+        {7,  "review",     "exe_a_10",      0, 4, 3, "1232",   6,  Three,  None,    true,  {-14.65, -99.85},  {-14.65, -99.85}},
+        {8,  "activities", "exe_a2_21",     1, 2, 2, "11",     5,  Bottom, Channel, true,  {-17.55, -3},      {-17.55, -3}},
+        {9,  "review",     "exe_dcopy2_52", 0, 4, 2, "2112",   5,  Bottom, None,    true,  {-14,    -17},     {-14,    -17}},
+        {10, "activities", "exe_a1copy_20", 1, 3, 3, "211",    2,  Bottom, Channel, true,  {-14.05, -99.95},  {-14.05, -99.95}},
+        {10, "review",     "exe_a_10",      0, 4, 2, "1212",   11, Three,  None,    true,  {-13.9,  -100.05}, {-13.8,  -100.05}},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.section + " " + c.className);
-        const auto module = exercises::choicePagesOf(c.unit, c.section);
-        ASSERT_LT(static_cast<std::size_t>(c.index), module.size());
-        const ChoicePage& p = module[static_cast<std::size_t>(c.index)];
-        EXPECT_EQ(p.className, c.className);
-        EXPECT_EQ(p.questions, c.questions);
-        EXPECT_EQ(p.choices, c.choices);
-        EXPECT_EQ(p.rightAns, c.rightAns);
-        EXPECT_EQ(p.selectorFrame, c.frame);
-        EXPECT_EQ(p.selectorDepth, c.depth);
-        EXPECT_EQ(p.soundStopMode, c.stop);
-        EXPECT_EQ(p.lockCheckBtn, c.lock);
-        EXPECT_DOUBLE_EQ(p.goodPos.x, c.goodX);
-        EXPECT_DOUBLE_EQ(p.goodPos.y, c.goodY);
-        EXPECT_DOUBLE_EQ(p.wrongPos.x, c.wrongX);
-        EXPECT_DOUBLE_EQ(p.wrongPos.y, c.wrongY);
-    }
+    for (const auto& c : cases) choicetest::expectPlannedRow(c);
 
     // The pages that differ from the rest beyond their data.
     const ChoicePage* review10 = findRow(10, "review", "exe_a_10");
@@ -312,48 +286,62 @@ TEST(ActivitiesReviewCatalogue, SpotRowsHoldTheirPlannedValues) {
     EXPECT_FALSE(findRow(8, "activities", "exe_a1_9")->wordSounds.has_value());
 }
 
-TEST(ActivitiesReviewCatalogue, WordSoundPagesAndTheirFiles) {
+// The word-sound pages of the course, in catalogue order: activities and review, then the workbook.
+TEST(ChoiceCatalogue, WordSoundPagesAndTheirFiles) {
     struct Case {
         int unit;
-        const char* section;
-        const char* className;
-        const char* folder;
-        int firstFile, buttons;
+        std::string_view section, className, folder;
+        int firstFile, wired, placed;
         double pressScale, releaseScale;
     };
-    const std::vector<Case> cases{
-        {1, "review", "exe_d_20", "review", 5, 4, 1.05, 1},
-        {1, "review", "exe_dcopy_14", "review", 0, 5, 1.05, 1},
-        {4, "review", "exe_dcopy2_38", "review", 0, 5, 1.05, 1},
-        {4, "review", "exe_dcopy3_44", "review", 5, 3, 1.05, 1},
-        {5, "activities", "exe_a2_27", "activities", 0, 5, 1.05, 1},
-        {5, "review", "exe_d_35", "review", 0, 5, 1.05, 1},
-        {6, "activities", "exe_a2_19", "activities", 0, 5, 1.05, 1},
-        {8, "activities", "exe_a2_21", "activities", 0, 3, 1.35, 1.27},
-        {9, "review", "exe_dcopy2_52", "review", 0, 5, 1.1, 1.2},
-        {10, "activities", "exe_a1copy_20", "activities", 0, 5, 1.05, 1},
+    const Case cases[] = {
+        {1, "review", "exe_d_20", "review", 5, 4, 4, 1.05, 1},
+        {1, "review", "exe_dcopy_14", "review", 0, 5, 5, 1.05, 1},
+        {4, "review", "exe_dcopy2_38", "review", 0, 5, 5, 1.05, 1},
+        {4, "review", "exe_dcopy3_44", "review", 5, 3, 3, 1.05, 1},
+        {5, "activities", "exe_a2_27", "activities", 0, 5, 5, 1.05, 1},
+        {5, "review", "exe_d_35", "review", 0, 5, 5, 1.05, 1},
+        {6, "activities", "exe_a2_19", "activities", 0, 5, 5, 1.05, 1},
+        {8, "activities", "exe_a2_21", "activities", 0, 3, 3, 1.35, 1.27},
+        {9, "review", "exe_dcopy2_52", "review", 0, 5, 5, 1.1, 1.2},
+        {10, "activities", "exe_a1copy_20", "activities", 0, 5, 5, 1.05, 1},
+        {2, "workbook", "exe_phonics_ccopy_45", "workBook", 0, 4, 4, 1.05, 1},
+        {3, "workbook", "exe_phonics_c_27", "workBook", 0, 5, 5, 1.05, 1},
+        {4, "workbook", "exe_phonics_ccopy_55", "workBook", 0, 4, 4, 1.05, 1},
+        {6, "workbook", "Symbol1copy9_39", "workbook", 0, 4, 4, 1.05, 1},
+        {7, "workbook", "exe_phonics_a_32", "workBook", 0, 4, 5, 1.05, 1},
+        {8, "workbook", "exe_phonics_b_24", "workBook", 0, 5, 5, 1.05, 1},
+        {9, "workbook", "Symbol1copy3_38", "workBook", 4, 7, 7, 1.05, 1},
+        {9, "workbook", "exe_phonics_a_29", "workBook", 0, 4, 4, 1.05, 1},
     };
-    std::vector<std::pair<int, std::string_view>> withSounds;
-    for (const ChoicePage& p : exercises::activitiesReviewPages())
-        if (p.wordSounds) withSounds.emplace_back(p.unit, p.className);
-    ASSERT_EQ(withSounds.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::vector<const ChoicePage*> withSounds;
+    for (const auto rows : {exercises::activitiesReviewPages(), exercises::workbookPages()})
+        for (const ChoicePage& p : rows)
+            if (p.wordSounds) withSounds.push_back(&p);
+    ASSERT_EQ(withSounds.size(), std::size(cases));
+    for (std::size_t i = 0; i < withSounds.size(); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.className);
-        EXPECT_EQ(withSounds[i], std::make_pair(c.unit, std::string_view(c.className)));
-        const ChoicePage* p = findRow(c.unit, c.section, c.className);
-        ASSERT_TRUE(p && p->wordSounds);
-        EXPECT_EQ(p->wordSounds->folder, c.folder);
-        EXPECT_EQ(p->wordSounds->firstFile, c.firstFile);
-        EXPECT_EQ(p->wordSounds->wired, c.buttons);
-        EXPECT_DOUBLE_EQ(p->wordSounds->pressScale, c.pressScale);
-        EXPECT_DOUBLE_EQ(p->wordSounds->releaseScale, c.releaseScale);
+        const ChoicePage& p = *withSounds[i];
+        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + std::string(c.section) + " " + std::string(c.className));
+        EXPECT_EQ(std::tie(p.unit, p.section, p.className), std::tie(c.unit, c.section, c.className));
+        EXPECT_EQ(p.wordSounds->folder, c.folder);
+        EXPECT_EQ(p.wordSounds->firstFile, c.firstFile);
+        EXPECT_EQ(p.wordSounds->wired, c.wired);
+        EXPECT_EQ(p.wordSounds->placed, c.placed);
+        EXPECT_DOUBLE_EQ(p.wordSounds->pressScale, c.pressScale);
+        EXPECT_DOUBLE_EQ(p.wordSounds->releaseScale, c.releaseScale);
     }
     // Unit 1's exe_d_20 starts its list at the unit's fifth review recording.
     const auto& d20 = *findRow(1, "review", "exe_d_20")->wordSounds;
     EXPECT_EQ(exercises::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
               (Files{"sounds/review/word5.mp3", "sounds/review/word6.mp3", "sounds/review/word7.mp3",
                      "sounds/review/word8.mp3"}));
+    // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
+    const auto& w = *findRow(9, "workbook", "Symbol1copy3_38")->wordSounds;
+    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
+    EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
+                            "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
+                            "sounds/workBook/word10.mp3"}));
 }
 
 }  // namespace

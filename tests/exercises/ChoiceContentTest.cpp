@@ -67,8 +67,8 @@ TEST_P(ChoiceContent, ChoosingTheChoicesTheContentMarksRightGivesGood) {
         h.click(ch(q, showing.front()));
     }
     h.click(at(exercises::kCheckButton));
-    EXPECT_NE(heldPopup(true), nullptr) << "the content's right choices did not give Good";
-    EXPECT_EQ(heldPopup(false), nullptr);
+    EXPECT_NE(popup(true), nullptr) << "the content's right choices did not give Good";
+    EXPECT_EQ(popup(false), nullptr);
 }
 
 class ChoiceWordButtons : public ChoiceContent {};

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ChoiceFixture.h"
-#include "app/CoursePages.h"
+#include "CoursePage.h"
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
@@ -260,36 +259,20 @@ namespace real {
 
 using exercises::ChoicePage;
 
-// The row's page, shown on its navigator frame.
-class RealPage {
+// The row's page, shown on its navigator frame, given time to settle there.
+class RealPage : public choicetest::CoursePage {
 public:
-    explicit RealPage(const ChoicePage& row) : row_(row) {
-        app::registerCoursePages(h.stage().classes());
-        h.load(course::unitSectionPath(row.unit, row.section));
-        const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
-        if (!planned) throw std::runtime_error("page not in the plan: " + std::string(row.className));
-        for (int frame = 1; frame < planned->frame; ++frame) {
-            h.click("loader/container_mc/next_mc");
-            h.tick();
-        }
+    explicit RealPage(const ChoicePage& row) {
+        open(row);
+        h.tick(index());
     }
-    Clip& page() { return h.find("loader/container_mc/" + std::string(row_.className)); }
-    Clip& at(const std::string& name) {
-        return h.find("loader/container_mc/" + std::string(row_.className) + "/" + name);
+    // A click on the close button of a popup shown.
+    void close(Clip& popup) {
+        Clip* exit = popup.child("exitTry");
+        ASSERT_NE(exit, nullptr) << popup.name();
+        h.click(*exit);
     }
-    exercises::SingleChoice& engine() {
-        auto* s = page().script<exercises::SingleChoice>();
-        if (!s) throw std::runtime_error("no engine on " + std::string(row_.className));
-        return *s;
-    }
-    Clip* top() { return page().childAt(page().numChildren() - 1); }
-    void closeTop() { h.click(*top()->child("exitTry")); }
-    int right(int q) const { return row_.rightAns[static_cast<std::size_t>(q - 1)] - '0'; }
-
-    support::Harness h;
-
-private:
-    const ChoicePage& row_;
+    int right(int q) const { return row().rightAns[static_cast<std::size_t>(q - 1)] - '0'; }
 };
 
 std::string where(const ChoicePage& row) {
@@ -331,24 +314,24 @@ void walk(const ChoicePage& row) {
 
     for (int q = 1; q <= row.questions; ++q) p.h.click(p.at(exercises::choiceName(q, p.right(q) % row.choices + 1)));
     p.h.click(p.at("checkBtn"));
-    ASSERT_NE(p.top()->child("exitTry"), nullptr) << "a popup on top";
-    EXPECT_EQ(p.top()->currentFrame(), 2);
-    EXPECT_EQ(p.engine().feedBack.get(), p.top());
+    Clip* wrong = p.popup(false);
+    ASSERT_NE(wrong, nullptr) << "no Wrong on top";
+    EXPECT_EQ(wrong->currentFrame(), 2);
     for (int q = 1; q <= row.questions; ++q)
         EXPECT_FALSE(p.page().child(exercises::selectorName(static_cast<std::uint32_t>(q)))->visible()) << q;
-    p.closeTop();
+    p.close(*wrong);
 
     for (int q = 1; q <= row.questions; ++q) p.h.click(p.at(exercises::choiceName(q, p.right(q))));
     p.h.click(p.at("checkBtn"));
     EXPECT_TRUE(e.flag);
-    ASSERT_NE(e.fullAnswer, nullptr);
-    EXPECT_EQ(e.fullAnswer.get(), p.top());
-    EXPECT_DOUBLE_EQ(e.fullAnswer->x(), row.goodPos.x);
-    EXPECT_DOUBLE_EQ(e.fullAnswer->y(), row.goodPos.y);
+    Clip* good = p.popup(true);
+    ASSERT_NE(good, nullptr) << "no Good on top";
+    EXPECT_DOUBLE_EQ(good->x(), row.goodPos.x);
+    EXPECT_DOUBLE_EQ(good->y(), row.goodPos.y);
     for (int q = 1; q <= row.questions; ++q)
         for (int c = 1; c <= row.choices; ++c) EXPECT_FALSE(p.at(exercises::choiceName(q, c)).mouseEnabled());
     EXPECT_EQ(p.at("checkBtn").mouseEnabled(), !row.lockCheckBtn);
-    p.closeTop();
+    p.close(*good);
     p.h.click(p.at("againBtn"));
     EXPECT_TRUE(e.yourAns.empty());
     EXPECT_EQ(e.counter, 1);
@@ -358,13 +341,13 @@ void walk(const ChoicePage& row) {
 
 TEST(SingleChoiceCatalogue, EveryPageWalksThroughWrongRightAndTryAgain) {
     const auto rows = exercises::activitiesReviewPages();
-    if (rows.empty()) GTEST_SKIP() << "the activities and review rows have not landed";
+    ASSERT_FALSE(rows.empty()) << "the catalogue holds no activities or review page";
     for (const ChoicePage& row : rows) walk(row);
 }
 
 TEST(SingleChoiceCatalogue, EveryWorkbookPageWalksThroughWrongRightAndTryAgain) {
     const auto rows = exercises::workbookPages();
-    if (rows.empty()) GTEST_SKIP() << "the workbook rows have not landed";
+    ASSERT_FALSE(rows.empty()) << "the catalogue holds no workbook page";
     for (const ChoicePage& row : rows) walk(row);
 }
 
@@ -374,7 +357,6 @@ TEST(SingleChoiceCatalogue, NamedPages) {
         std::string_view section, className;
     };
     const Case cases[] = {{1, "activities", "exe_a2_21"}, {10, "review", "exe_a_10"}, {3, "activities", "exe_d_29"}};
-    if (exercises::activitiesReviewPages().empty()) GTEST_SKIP() << "the activities and review rows have not landed";
     for (const Case& c : cases) {
         const ChoicePage* row = nullptr;
         for (const ChoicePage& r : exercises::choicePagesOf(c.unit, c.section))

@@ -110,19 +110,11 @@ public:
         }
     }
 
-    // The popup the page holds, standing on the page as its topmost child; null when none is held.
-    Clip* good() { return held(engine().fullAnswer.get()); }
-    Clip* wrong() { return held(engine().feedBack.get()); }
+    // The popups the page holds, while they show on the page.
+    Clip* good() { return d.popup(support::Popup::Good); }
+    Clip* wrong() { return d.popup(support::Popup::Wrong); }
 
     support::ExercisePageDriver d;
-
-private:
-    Clip* held(Clip* popup) {
-        if (!popup) return nullptr;
-        EXPECT_EQ(popup->parent(), &page());
-        EXPECT_EQ(page().childIndex(*popup), page().numChildren() - 1) << popup->name() << " is not on top";
-        return popup;
-    }
 };
 
 }  // namespace dragtest

@@ -1,6 +1,5 @@
-// A single-choice page from the course's own module file: the row's module loaded through the
-// shell, its navigator turned with the next button to the page, and helpers that read the page's
-// clips and the sounds it starts.
+// A single-choice page from the course's own module file, reached through its navigator as any
+// planned page is, with helpers that read the page's clips, its popups and the sounds it starts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,12 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CoursePages.h"
-#include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
 #include "stage/Stage.h"
+#include "support/ExercisePageDriver.h"
 #include "support/Harness.h"
 
 namespace choicetest {
@@ -28,16 +26,19 @@ class CoursePage {
 public:
     using Files = std::vector<std::string>;
 
-    explicit CoursePage(std::filesystem::path appDir = support::courseAppDir()) : h(std::move(appDir)) {}
+    explicit CoursePage(std::filesystem::path appDir = support::courseAppDir()) : d(std::move(appDir)) {}
 
-    // Loads the row's module and turns the navigator to the row's page; the caller checks where it
-    // stands (`navigatorFrame`) in its own terms.
+    // Loads the row's module and turns the navigator to the row's page; fails the test and throws
+    // when the row is not planned or its page does not show on its frame running the engine.
     void open(const exercises::ChoicePage& row) {
         row_ = &row;
-        app::registerCoursePages(h.stage().classes());
-        h.load(course::unitSectionPath(row.unit, std::string(row.section)));
-        for (int n = 0; n < index(); ++n) h.click("loader/container_mc/next_mc");
-        path_ = "loader/container_mc/" + std::string(row.className);
+        const exercises::PlannedPage* planned = exercises::plannedPageOf(&row);
+        if (!planned) {
+            ADD_FAILURE() << "unit " << row.unit << " " << row.section << " " << row.className << " is not planned";
+            throw std::runtime_error("page not planned");
+        }
+        d.open(*planned);
+        engine();
     }
 
     const exercises::ChoicePage& row() const { return *row_; }
@@ -47,25 +48,17 @@ public:
         return planned ? planned->frame - 1 : -1;
     }
     int navigatorFrame() { return h.find("loader/container_mc").currentFrame(); }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return d.path(); }
 
-    stage::Clip& page() { return h.find(path_); }
-    stage::Clip& at(const std::string& name) { return h.find(path_ + "/" + name); }
+    stage::Clip& page() { return d.page(); }
+    stage::Clip& at(const std::string& name) { return d.at(name); }
     stage::Clip& ch(int q, int c) { return at(exercises::choiceName(q, c)); }
     stage::Clip& selector(int q) { return at(exercises::selectorName(static_cast<std::uint32_t>(q))); }
     stage::Clip& word(int n) { return at("word" + std::to_string(n)); }
+    exercises::SingleChoice& engine() { return d.script<exercises::SingleChoice>(); }
 
-    // The open popup the page holds in `fullAnswer` (good) or `feedBack`, while it stands on the
-    // page; the page names neither.
-    stage::Clip* heldPopup(bool good) {
-        const auto* script = page().script<exercises::SingleChoice>();
-        if (!script) {
-            ADD_FAILURE() << support::describe(&page()) << " does not run the single-choice page";
-            throw std::runtime_error("no page script");
-        }
-        stage::Clip* held = (good ? script->fullAnswer : script->feedBack).get();
-        return held && held->parent() == &page() ? held : nullptr;
-    }
+    // The popup the page shows: Good or Wrong.
+    stage::Clip* popup(bool good) { return d.popup(good ? support::Popup::Good : support::Popup::Wrong); }
 
     std::size_t mark() { return h.audio().voices().size(); }
     Files startedSince(std::size_t from) { return h.audio().startedSince(from); }
@@ -78,11 +71,11 @@ public:
         return std::find(now.begin(), now.end(), file) != now.end();
     }
 
-    support::Harness h;
+    support::ExercisePageDriver d;
+    support::Harness& h = d.h;
 
 private:
     const exercises::ChoicePage* row_ = nullptr;
-    std::string path_;
 };
 
 }  // namespace choicetest

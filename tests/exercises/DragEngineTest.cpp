@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "CourseDragPage.h"
 #include "course/ModuleTree.h"
@@ -73,6 +74,33 @@ TEST_F(TwelveItems, ADropOnNoTargetGoesHomeAndFreesTheOldTarget) {
     EXPECT_TRUE(atHome(5));
     EXPECT_TRUE(free(5));
     EXPECT_EQ(engine().DragArr[5].dropObj.get(), nullptr);
+}
+
+// A card is neither raised nor lowered by its drag: held, placed, sent home or judged, every child
+// of the page keeps its place in the page's order.
+TEST_F(TwelveItems, ADraggedCardKeepsItsPlaceAmongThePagesChildren) {
+    const auto order = [this] {
+        std::vector<const Clip*> children;
+        for (std::size_t n = 0; n < page().numChildren(); ++n) children.push_back(page().childAt(n));
+        return children;
+    };
+    const auto before = order();
+    const stage::Point from = d.h.aim(item(0));
+    d.h.press(item(0));
+    d.h.moveTo({from.x + 30, from.y + 20});
+    ASSERT_NE(item(0).x(), engine().DragArr[0].xPos) << "the card does not follow the pointer";
+    EXPECT_EQ(order(), before) << "while held";
+    d.h.releaseAt({from.x + 30, from.y + 20});
+    dragOnto(0, 6);
+    ASSERT_TRUE(sitsOn(0, 6));
+    EXPECT_EQ(order(), before) << "placed";
+    dragOnto(7, 7);
+    dropNowhere(7);
+    EXPECT_EQ(order(), before) << "sent home";
+    click(checkBtn());
+    ASSERT_NE(wrong(), nullptr);
+    click(*wrong()->child("exitTry"));
+    EXPECT_EQ(order(), before) << "after the check";
 }
 
 TEST_F(TwelveItems, ATakenTargetRefusesAndTheItemThereStays) {

@@ -140,7 +140,7 @@ TEST_P(OpenPopup, WrongIgnoresTheCheckLeavesTheWordsLiveAndCloses) {
     Clip& check = d.at(exercises::kCheckButton);
     d.h.click(check);
     ASSERT_EQ(shownPopups(d).size(), 1u);
-    Clip* wrong = exercise(d).feedBack.get();
+    Clip* wrong = d.popup(support::Popup::Wrong);
     ASSERT_NE(wrong, nullptr);
     ASSERT_TRUE(exercise(d).popupOpen());
 
@@ -170,7 +170,7 @@ TEST_P(OpenPopup, GoodIgnoresTheCheckLeavesTheWordsLiveAndCloses) {
     GetParam().answerRight(d);
     Clip& check = d.at(exercises::kCheckButton);
     d.h.click(check);
-    Clip* good = exercise(d).fullAnswer.get();
+    Clip* good = d.popup(support::Popup::Good);
     ASSERT_NE(good, nullptr);
     EXPECT_EQ(shownPopups(d), std::vector<Clip*>{good});
 

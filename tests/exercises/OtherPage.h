@@ -27,9 +27,9 @@ public:
     }
     exercises::ExercisePage& exercise() { return d.script<exercises::ExercisePage>(); }
 
-    // The popups the page holds, while they stand on the page and show.
-    stage::Clip* good() { return shown(exercise().fullAnswer.get()); }
-    stage::Clip* wrong() { return shown(exercise().feedBack.get()); }
+    // The popups the page holds, while they show on the page.
+    stage::Clip* good() { return d.popup(support::Popup::Good); }
+    stage::Clip* wrong() { return d.popup(support::Popup::Wrong); }
     // Clicks the `exitTry` of the popup shown; fails the test where there is none.
     void close(stage::Clip* popup) {
         ASSERT_NE(popup, nullptr);
@@ -40,11 +40,6 @@ public:
 
     support::ExercisePageDriver d;
     support::Harness& h = d.h;
-
-private:
-    stage::Clip* shown(stage::Clip* popup) {
-        return popup && popup->parent() == &d.page() && popup->visible() ? popup : nullptr;
-    }
 };
 
 // Where a popup stands in its page.

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "ChoiceRowCheck.h"
 #include "CoursePage.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -74,6 +74,7 @@ TEST(WorkbookCatalogue, CountsMatchTheWorkbookPlan) {
     EXPECT_EQ(answers, 2 + 3 * 11 + 4 * 20 + 5 * 3 + 6 * 3 + 8);
 }
 
+// What sets the workbook rows apart; what every row holds is checked with the activities rows.
 TEST(WorkbookCatalogue, EveryRowIsAWellFormedWorkbookPage) {
     for (const ChoicePage& p : exercises::workbookPages()) {
         SCOPED_TRACE("unit " + std::to_string(p.unit) + " " + std::string(p.className));
@@ -84,15 +85,6 @@ TEST(WorkbookCatalogue, EveryRowIsAWellFormedWorkbookPage) {
         EXPECT_EQ(p.inertRowChoices, 0);
         EXPECT_DOUBLE_EQ(p.goodPos.x, p.wrongPos.x);
         EXPECT_DOUBLE_EQ(p.goodPos.y, p.wrongPos.y);
-        ASSERT_EQ(p.rightAns.size(), static_cast<std::size_t>(p.questions));
-        for (char d : p.rightAns) {
-            EXPECT_GE(d, '1');
-            EXPECT_LE(d - '0', p.choices);
-        }
-        // A sound list stops only where the page has word-sound buttons to play it.
-        if (p.soundStopMode == SoundStopMode::Channel) {
-            EXPECT_TRUE(p.wordSounds.has_value());
-        }
     }
 }
 
@@ -111,92 +103,43 @@ TEST(WorkbookCatalogue, ClassNamesRepeatOnlyAcrossModules) {
 }
 
 TEST(WorkbookCatalogue, SpotRowsHoldTheirPlannedValues) {
+    using enum SelectorDepth;
+    using enum SoundStopMode;
+    // Every workbook row locks its check button and shows both popups at one point.
     struct Case {
         int unit;
-        const char* className;
-        int index;  // place in the module's rows
+        std::string_view className;
+        int index;
         int questions, choices;
-        const char* rightAns;
+        std::string_view rightAns;
         int frame;
         SelectorDepth depth;
         SoundStopMode stop;
-        double x, y;
+        exercises::PopupPos popup;
     };
-    using enum SelectorDepth;
-    using enum SoundStopMode;
     // clang-format off
     const Case cases[] = {
-        {1,  "Symbol1copy9_36",      0, 4, 2, "1112",     7,  Top,    None,    54,     85},
-        {1,  "exe_a2_9",             1, 4, 2, "1121",     9,  Top,    None,    -18,    -3},
-        {2,  "exe_phonics_ccopy_45", 2, 3, 2, "211",      5,  Bottom, Channel, -14.85, -15.9},
-        {3,  "exe_phonics_a_21",     3, 5, 3, "11132",    7,  Top,    All,     -14.05, -100},
-        {3,  "exe_phonics_b_24",     4, 2, 2, "22",       5,  Bottom, None,    -17.05, -3.5},
-        {4,  "exe_phonics_acopy_53", 0, 3, 4, "421",      8,  Three,  None,    -14.05, -99.9},
-        {5,  "exe_a2_9",             0, 6, 3, "111212",   7,  Top,    None,    -17.3,  -3.3},
-        {5,  "exe_phonics_a_43",     2, 5, 2, "12121",    5,  Bottom, None,    -14.05, -100.2},
-        {6,  "Symbol1copy9_39",      0, 3, 3, "321",      10, Top,    None,    54,     85},
-        {7,  "exe_phonics_a_32",     1, 3, 3, "121",      7,  Bottom, Channel, -14.05, -99.95},
-        {8,  "exe_phonics_b_24",     4, 4, 3, "3221",     7,  Top,    All,     -17.35, -3.4},
-        {8,  "exe_ecopy2_17",        2, 4, 2, "1222",     7,  Top,    None,    -14.15, -31.95},
-        {9,  "Symbol1copy9_35",      2, 3, 4, "331",      8,  Top,    None,    53,     85},
-        {9,  "exe_e_25",             4, 4, 2, "1212",     7,  Three,  None,    -14.05, -33},
-        {10, "exe_a2copy3_50",       1, 8, 2, "21122111", 7,  Three,  None,    -17.1,  -2.95},
-        {10, "exe_a2copy_49",        3, 6, 2, "112121",   7,  Three,  None,    -17.1,  -2.95},
+        {1,  "Symbol1copy9_36",      0, 4, 2, "1112",     7,  Top,    None,    {54,     85}},
+        {1,  "exe_a2_9",             1, 4, 2, "1121",     9,  Top,    None,    {-18,    -3}},
+        {2,  "exe_phonics_ccopy_45", 2, 3, 2, "211",      5,  Bottom, Channel, {-14.85, -15.9}},
+        {3,  "exe_phonics_a_21",     3, 5, 3, "11132",    7,  Top,    All,     {-14.05, -100}},
+        {3,  "exe_phonics_b_24",     4, 2, 2, "22",       5,  Bottom, None,    {-17.05, -3.5}},
+        {4,  "exe_phonics_acopy_53", 0, 3, 4, "421",      8,  Three,  None,    {-14.05, -99.9}},
+        {5,  "exe_a2_9",             0, 6, 3, "111212",   7,  Top,    None,    {-17.3,  -3.3}},
+        {5,  "exe_phonics_a_43",     2, 5, 2, "12121",    5,  Bottom, None,    {-14.05, -100.2}},
+        {6,  "Symbol1copy9_39",      0, 3, 3, "321",      10, Top,    None,    {54,     85}},
+        {7,  "exe_phonics_a_32",     1, 3, 3, "121",      7,  Bottom, Channel, {-14.05, -99.95}},
+        {8,  "exe_phonics_b_24",     4, 4, 3, "3221",     7,  Top,    All,     {-17.35, -3.4}},
+        {8,  "exe_ecopy2_17",        2, 4, 2, "1222",     7,  Top,    None,    {-14.15, -31.95}},
+        {9,  "Symbol1copy9_35",      2, 3, 4, "331",      8,  Top,    None,    {53,     85}},
+        {9,  "exe_e_25",             4, 4, 2, "1212",     7,  Three,  None,    {-14.05, -33}},
+        {10, "exe_a2copy3_50",       1, 8, 2, "21122111", 7,  Three,  None,    {-17.1,  -2.95}},
+        {10, "exe_a2copy_49",        3, 6, 2, "112121",   7,  Three,  None,    {-17.1,  -2.95}},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.className);
-        const auto module = exercises::choicePagesOf(c.unit, "workbook");
-        ASSERT_LT(static_cast<std::size_t>(c.index), module.size());
-        const ChoicePage& p = module[static_cast<std::size_t>(c.index)];
-        EXPECT_EQ(p.className, c.className);
-        EXPECT_EQ(p.questions, c.questions);
-        EXPECT_EQ(p.choices, c.choices);
-        EXPECT_EQ(p.rightAns, c.rightAns);
-        EXPECT_EQ(p.selectorFrame, c.frame);
-        EXPECT_EQ(p.selectorDepth, c.depth);
-        EXPECT_EQ(p.soundStopMode, c.stop);
-        EXPECT_DOUBLE_EQ(p.goodPos.x, c.x);
-        EXPECT_DOUBLE_EQ(p.goodPos.y, c.y);
-    }
-}
-
-TEST(WorkbookCatalogue, WordSoundPagesAndTheirFiles) {
-    struct Case {
-        int unit;
-        const char* className;
-        const char* folder;
-        int firstFile, wired, placed;
-    };
-    const std::vector<Case> cases{
-        {2, "exe_phonics_ccopy_45", "workBook", 0, 4, 4}, {3, "exe_phonics_c_27", "workBook", 0, 5, 5},
-        {4, "exe_phonics_ccopy_55", "workBook", 0, 4, 4}, {6, "Symbol1copy9_39", "workbook", 0, 4, 4},
-        {7, "exe_phonics_a_32", "workBook", 0, 4, 5},     {8, "exe_phonics_b_24", "workBook", 0, 5, 5},
-        {9, "Symbol1copy3_38", "workBook", 4, 7, 7},      {9, "exe_phonics_a_29", "workBook", 0, 4, 4},
-    };
-    std::vector<std::pair<int, std::string_view>> withSounds;
-    for (const ChoicePage& p : exercises::workbookPages())
-        if (p.wordSounds) withSounds.emplace_back(p.unit, p.className);
-    ASSERT_EQ(withSounds.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE("unit " + std::to_string(c.unit) + " " + c.className);
-        EXPECT_EQ(withSounds[i], std::make_pair(c.unit, std::string_view(c.className)));
-        const ChoicePage* p = findRow(c.unit, c.className);
-        ASSERT_TRUE(p && p->wordSounds);
-        EXPECT_EQ(p->wordSounds->folder, c.folder);
-        EXPECT_EQ(p->wordSounds->firstFile, c.firstFile);
-        EXPECT_EQ(p->wordSounds->wired, c.wired);
-        EXPECT_EQ(p->wordSounds->placed, c.placed);
-        EXPECT_DOUBLE_EQ(p->wordSounds->pressScale, 1.05);
-        EXPECT_DOUBLE_EQ(p->wordSounds->releaseScale, 1);
-    }
-    // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
-    const auto& w = *findRow(9, "Symbol1copy3_38")->wordSounds;
-    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
-    EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
-                            "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
-                            "sounds/workBook/word10.mp3"}));
+    for (const Case& c : cases)
+        choicetest::expectPlannedRow({c.unit, "workbook", c.className, c.index, c.questions, c.choices, c.rightAns,
+                                      c.frame, c.depth, c.stop, true, c.popup, c.popup});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,7 +159,7 @@ public:
     }
 
     // The open popup "Good" or "Wrong".
-    Clip* popup(std::string_view name) { return heldPopup(name == "Good"); }
+    Clip* popup(std::string_view name) { return CoursePage::popup(name == "Good"); }
 
     // One digit per question, '0' leaving the question unanswered.
     void answer(std::string_view digits) {

@@ -8,6 +8,7 @@
 
 #include "app/CoursePages.h"
 #include "course/ModuleTree.h"
+#include "exercises/common/ExercisePage.h"
 
 namespace support {
 
@@ -40,6 +41,27 @@ void ExercisePageDriver::open(int unit, std::string_view section, std::string_vi
         throw std::runtime_error("page not planned");
     }
     open(*it);
+}
+
+stage::Clip* ExercisePageDriver::popup(Popup which) {
+    const auto& exercise = script<exercises::ExercisePage>();
+    stage::Clip* held = (which == Popup::Good ? exercise.fullAnswer : exercise.feedBack).get();
+    const char* name = which == Popup::Good ? "Good" : "Wrong";
+    if (!held) return nullptr;
+    if (held->parent() != &page()) {
+        ADD_FAILURE() << name << " is held but stands at " << describe(held);
+        return nullptr;
+    }
+    if (!held->visible()) {
+        // Only a kind that closes its popups by hiding them keeps them once closed.
+        const exercises::PopupClose closes =
+            which == Popup::Good ? exercise.kindSettings.closeGood : exercise.kindSettings.closeWrong;
+        EXPECT_EQ(closes, exercises::PopupClose::Hide) << name << " is closed but still held";
+        return nullptr;
+    }
+    EXPECT_EQ(page().childIndex(*held), page().numChildren() - 1) << name << " is not on top";
+    EXPECT_NE(held->child(exercises::kExitButton), nullptr) << name << " has no " << exercises::kExitButton;
+    return held;
 }
 
 void ExercisePageDriver::fail(const std::string& what) {

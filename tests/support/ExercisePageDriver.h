@@ -17,6 +17,9 @@ namespace support {
 // underscore, as test names must be.
 std::string pageTestName(int unit, std::string_view section, std::string_view className);
 
+// The two popups an exercise page opens: `Good` (held in `fullAnswer`) and `Wrong` (`feedBack`).
+enum class Popup { Good, Wrong };
+
 class ExercisePageDriver {
 public:
     explicit ExercisePageDriver(std::filesystem::path appDir = courseAppDir());
@@ -31,6 +34,12 @@ public:
     // A child of the page by its path of instance names ("drag3", "Good/exitTry").
     stage::Clip& at(std::string_view name) { return h.find(path_ + "/" + std::string(name)); }
     stage::Clip* tryAt(std::string_view name) { return h.tryFind(path_ + "/" + std::string(name)); }
+    // The popup the page holds while it shows on the page; null when none is held or it is
+    // hidden. The test fails where one shown is not the page's topmost child or has no close
+    // button, where one held stands off the page, and where one hidden is still held by a kind
+    // that takes its popups off when they close.
+    stage::Clip* popup(Popup which);
+
     // The page's script as its kind's class; fails the test and throws when it runs another.
     template <class T>
     T& script() {

@@ -76,7 +76,7 @@ private:
     stage::Clip* page_ = nullptr;
 };
 
-// Defined in the header, so the folder's library stays header-only (it has no include path of its own).
+// Defined in the header, as the rest of the buttons are.
 inline std::vector<std::string> numberedWordSounds(std::string_view folder, int first, int count) {
     std::vector<std::string> out;
     for (int n = 0; n < count; ++n)
