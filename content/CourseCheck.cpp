@@ -114,7 +114,7 @@ public:
 
     void choicePages(const UnitContent& unit) {
         std::vector<const exercises::ChoicePage*> rows;
-        for (const std::string_view section : {"activities", "review", "workbook"})
+        for (const std::string_view section : course::kExerciseSections)
             for (const exercises::ChoicePage& row : exercises::choicePagesOf(unit.unit, section)) rows.push_back(&row);
         checkKindPages(unit, "choice", "single-choice", rows, problems_,
                        [this](const PageContent& p, const exercises::ChoicePage& row) { choicePage(p, row); });
@@ -196,7 +196,7 @@ public:
     // page's key puts in each.
     void dragPages(const UnitContent& unit) {
         std::vector<const exercises::DragPage*> rows;
-        for (const std::string_view section : {"activities", "review", "workbook"})
+        for (const std::string_view section : course::kExerciseSections)
             for (const exercises::DragPage& row : exercises::dragPagesOf(unit.unit, section)) rows.push_back(&row);
         checkKindPages(unit, "drag", "drag-and-drop", rows, problems_,
                        [this](const PageContent& p, const exercises::DragPage& row) { dragPage(p, row); });

@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 5> kSections = {"poster", "practic
 inline constexpr std::string_view kActivities = kSections[2];
 inline constexpr std::string_view kReview = kSections[3];
 inline constexpr std::string_view kWorkbook = kSections[4];
+inline constexpr std::array<std::string_view, 3> kExerciseSections = {kActivities, kReview, kWorkbook};
 
 // Unit titles, units 1 to 10. Three take the right single quotation mark, two the plain apostrophe.
 inline constexpr std::array<std::string_view, kUnits> kUnitTitles = {
