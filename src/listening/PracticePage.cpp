@@ -1,6 +1,5 @@
 #include "listening/PracticePage.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -22,40 +21,6 @@ exercises::WordSoundSettings settingsOf(const PracticeRow& row) {
             .releaseTarget = exercises::ReleaseTarget::ReleasedOver};
 }
 
-template <class Page>
-std::unique_ptr<stage::Script> make(const PracticeRow& row) {
-    return std::make_unique<Page>(row);
-}
-
-struct ClassEntry {
-    std::string_view className;
-    std::unique_ptr<stage::Script> (*factory)(const PracticeRow&);
-};
-constexpr std::array<ClassEntry, 9> kClasses{{
-    {"practice1_6", &make<practice1_6>},
-    {"practice2_14", &make<practice2_14>},
-    {"practice2_17", &make<practice2_17>},
-    {"practice2_19", &make<practice2_19>},
-    {"practice2_20", &make<practice2_20>},
-    {"practice2_21", &make<practice2_21>},
-    {"practice2_23", &make<practice2_23>},
-    {"practice2_24", &make<practice2_24>},
-    {"practice2_30", &make<practice2_30>},
-}};
-
-constexpr const ClassEntry* classOf(std::string_view className) {
-    for (const ClassEntry& c : kClasses)
-        if (c.className == className) return &c;
-    return nullptr;
-}
-
-constexpr bool everyRowHasItsClass() {
-    for (const PracticeRow& row : kPracticePages)
-        if (!classOf(row.className)) return false;
-    return true;
-}
-static_assert(everyRowHasItsClass(), "a practice row names a class without a page class");
-
 }  // namespace
 
 std::vector<std::string> practiceSounds(const PracticeRow& row) {
@@ -75,11 +40,9 @@ void PracticePage::onFrame(int frame) {
 void PracticePage::init() { wireWordButtons(clip()); }
 
 void registerPracticePages(stage::ClassRegistry& classes) {
-    for (const PracticeRow& row : kPracticePages) {
-        const auto factory = classOf(row.className)->factory;
+    for (const PracticeRow& row : kPracticePages)
         classes.add(course::unitSectionPath(row.unit, "practice"), std::string(row.className),
-                    [&row, factory] { return factory(row); });
-    }
+                    [&row] { return std::make_unique<PracticePage>(row); });
 }
 
 }  // namespace listening

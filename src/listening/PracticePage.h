@@ -22,33 +22,4 @@ private:
     const PracticeRow& row_;
 };
 
-// One class per class name of the practice modules; a module's row gives the data.
-class practice1_6 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_14 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_17 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_19 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_20 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_21 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_23 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_24 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_30 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-
 }  // namespace listening
