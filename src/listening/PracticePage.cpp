@@ -13,31 +13,31 @@ namespace {
 constexpr std::string_view kSoundFolder = "pracrice";
 
 // Every press first silences the whole application; the release rescales the button released over.
-exercises::WordSoundSettings settingsOf(const PracticeRow& row) {
+controls::WordSoundSettings settingsOf(const PracticeRow& row) {
     return {.pressScale = row.pressScale,
             .releaseScale = row.releaseScale,
-            .numberReading = exercises::NumberReading::AllDigits,
+            .numberReading = controls::NumberReading::AllDigits,
             .stopAllFirst = true,
-            .releaseTarget = exercises::ReleaseTarget::ReleasedOver};
+            .releaseTarget = controls::ReleaseTarget::ReleasedOver};
 }
 
 }  // namespace
 
 std::vector<std::string> practiceSounds(const PracticeRow& row) {
-    return exercises::numberedWordSounds(kSoundFolder, row.firstFile, row.buttons);
+    return controls::numberedWordSounds(kSoundFolder, row.firstFile, row.buttons);
 }
 
-PracticePage::PracticePage(const PracticeRow& row) : exercises::WordSoundButtons(settingsOf(row)), row_(row) {}
+PracticePage::PracticePage(const PracticeRow& row) : wordButtons(settingsOf(row)), row_(row) {}
 
 void PracticePage::onFrame(int frame) {
     if (frame != 1) return;
     clip().stop();
-    resetWordSounds();
-    soundArray = practiceSounds(row_);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray = practiceSounds(row_);
     init();
 }
 
-void PracticePage::init() { wireWordButtons(clip()); }
+void PracticePage::init() { wordButtons.wireWordButtons(clip()); }
 
 void registerPracticePages(stage::ClassRegistry& classes) {
     for (const PracticeRow& row : kPracticePages)

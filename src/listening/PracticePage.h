@@ -2,13 +2,13 @@
 // press. Every page is the same code with its own row of the practice table.
 #pragma once
 
-#include "exercises/common/WordSoundButtons.h"
+#include "controls/WordSoundButtons.h"
 #include "listening/PracticeTable.h"
 #include "stage/Script.h"
 
 namespace listening {
 
-class PracticePage : public stage::Script, public exercises::WordSoundButtons {
+class PracticePage : public stage::Script {
 public:
     explicit PracticePage(const PracticeRow& row);
 
@@ -17,6 +17,8 @@ public:
     void init();
 
     const PracticeRow& row() const { return row_; }
+
+    controls::WordSoundButtons wordButtons;
 
 private:
     const PracticeRow& row_;

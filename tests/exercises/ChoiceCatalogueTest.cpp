@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "CoursePage.h"
+#include "controls/WordSoundButtons.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
 #include "support/ExercisePageDriver.h"
 #include "support/Harness.h"
@@ -351,7 +351,7 @@ TEST(ActivitiesReviewCatalogue, WordSoundPagesAndTheirFiles) {
     }
     // Unit 1's exe_d_20 starts its list at the unit's fifth review recording.
     const auto& d20 = *findRow(1, "review", "exe_d_20")->wordSounds;
-    EXPECT_EQ(exercises::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
+    EXPECT_EQ(controls::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
               (Files{"sounds/review/word5.mp3", "sounds/review/word6.mp3", "sounds/review/word7.mp3",
                      "sounds/review/word8.mp3"}));
 }

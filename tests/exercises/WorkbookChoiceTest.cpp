@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CoursePage.h"
+#include "controls/WordSoundButtons.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
@@ -193,7 +193,7 @@ TEST(WorkbookCatalogue, WordSoundPagesAndTheirFiles) {
     }
     // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
     const auto& w = *findRow(9, "Symbol1copy3_38")->wordSounds;
-    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
+    const auto files = controls::numberedWordSounds(w.folder, w.firstFile, w.wired);
     EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
                             "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
                             "sounds/workBook/word10.mp3"}));

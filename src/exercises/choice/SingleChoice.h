@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 
 namespace exercises {
 
@@ -18,7 +18,7 @@ std::string choiceName(int question, int choice);
 // "selector" + q.
 std::string selectorName(std::uint32_t question);
 
-class SingleChoice : public ExercisePage, public WordSoundButtons {
+class SingleChoice : public ExercisePage {
 public:
     explicit SingleChoice(const ChoicePage& row);
 
@@ -46,6 +46,7 @@ public:
     // q is unanswered.
     std::vector<std::string> yourAns;
     bool flag = false;
+    controls::WordSoundButtons wordButtons;
 
 private:
     const ChoicePage& row_;

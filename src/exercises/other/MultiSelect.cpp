@@ -18,8 +18,8 @@ ExerciseSettings exerciseSettingsOf(const MultiSelectPage& row) {
             .lockCheckBtn = true};
 }
 
-WordSoundSettings wordSettingsOf(const MultiSelectPage& row) {
-    return row.wordSounds ? row.wordSounds->settings : WordSoundSettings{};
+controls::WordSoundSettings wordSettingsOf(const MultiSelectPage& row) {
+    return row.wordSounds ? row.wordSounds->settings : controls::WordSoundSettings{};
 }
 
 constexpr int kChosenFrame = 2;
@@ -30,7 +30,7 @@ constexpr int kUnchosenFrame = 1;
 std::string chipName(int n) { return "ch" + std::to_string(n); }
 
 MultiSelect::MultiSelect(const MultiSelectPage& row)
-    : ExercisePage(exerciseSettingsOf(row), multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(exerciseSettingsOf(row), multiSelectKind()), wordButtons(wordSettingsOf(row)), row_(row) {}
 
 void MultiSelect::onFrame(int frame) {
     if (frame != 1) return;
@@ -46,9 +46,9 @@ void MultiSelect::onFrame(int frame) {
     for (int n = 0; n < row_.wired; ++n)
         if (holds(row_.rightAns, n)) rightAns.push_back(chipName(n));
     yourAns.clear();
-    resetWordSounds();
-    soundArray.clear();
-    if (row_.wordSounds) soundArray = soundArrayOf(*row_.wordSounds);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (row_.wordSounds) wordButtons.soundArray = soundArrayOf(*row_.wordSounds);
     init();
 }
 
@@ -60,7 +60,7 @@ std::vector<stage::Clip*> MultiSelect::wiredChips() const {
 }
 
 void MultiSelect::init() {
-    if (row_.wordSounds) wireWordButtons(clip());
+    if (row_.wordSounds) wordButtons.wireWordButtons(clip());
     for (stage::Clip* chip : wiredChips()) {
         chip->makeButton();
         listen(*chip, stage::EventType::Click, "select", [this](stage::Event& e) { select(e); });
@@ -71,7 +71,7 @@ void MultiSelect::init() {
 void MultiSelect::select(stage::Event& e) {
     stage::Clip* chip = e.currentTarget;
     if (!chip) return;
-    stopSoundsAt(StopMoment::Answer, myChannel.get());
+    stopSoundsAt(StopMoment::Answer, wordButtons.myChannel.get());
     const std::string& name = chip->name();
     if (chip->currentFrame() == kUnchosenFrame) {
         chip->gotoAndStop(kChosenFrame);
@@ -85,7 +85,7 @@ void MultiSelect::select(stage::Event& e) {
 
 void MultiSelect::finalResult(stage::Event&) {
     if (popupOpen()) return;
-    stopSoundsAt(StopMoment::Check, myChannel.get());
+    stopSoundsAt(StopMoment::Check, wordButtons.myChannel.get());
     flag = true;
     // From the last pick to the first, so that taking one out never skips the next.
     for (std::size_t k = yourAns.size(); k-- > 0;) {
@@ -119,7 +119,7 @@ void MultiSelect::createRefreshBtn() {
 void MultiSelect::removeRefreshBtn() { disarmAgain(); }
 
 void MultiSelect::PlayAgain(stage::Event&) {
-    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    stopSoundsAt(StopMoment::TryAgain, wordButtons.myChannel.get());
     for (stage::Clip* chip : wiredChips()) chip->gotoAndStop(kUnchosenFrame);
     resetAttempts();
     removeRefreshBtn();

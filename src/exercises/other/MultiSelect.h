@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 
 namespace exercises {
@@ -16,7 +16,7 @@ namespace exercises {
 // "ch" + n.
 std::string chipName(int n);
 
-class MultiSelect : public ExercisePage, public WordSoundButtons {
+class MultiSelect : public ExercisePage {
 public:
     explicit MultiSelect(const MultiSelectPage& row);
 
@@ -40,6 +40,7 @@ public:
     // The chosen chips' names, each once, in the order they were chosen.
     std::vector<std::string> yourAns;
     bool flag = false;
+    controls::WordSoundButtons wordButtons;
 
 private:
     // The wired chips, "ch0" to "ch" + (numOfQuestion - 1), where placed.

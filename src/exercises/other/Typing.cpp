@@ -26,8 +26,8 @@ ExerciseSettings exerciseSettingsOf(const TypingPage& row) {
             .lockCheckBtn = true};
 }
 
-WordSoundSettings wordSettingsOf(const TypingPage& row) {
-    return row.wordSounds ? row.wordSounds->settings : WordSoundSettings{};
+controls::WordSoundSettings wordSettingsOf(const TypingPage& row) {
+    return row.wordSounds ? row.wordSounds->settings : controls::WordSoundSettings{};
 }
 
 // Code points Unicode counts as white space, beyond ASCII's.
@@ -65,7 +65,7 @@ std::string lowerCased(std::string_view s) {
 std::string fieldName(int n) { return "inPut" + std::to_string(n); }
 
 Typing::Typing(const TypingPage& row)
-    : ExercisePage(exerciseSettingsOf(row), typingKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(exerciseSettingsOf(row), typingKind()), wordButtons(wordSettingsOf(row)), row_(row) {}
 
 stage::Clip* Typing::field(std::size_t k) const { return k < wordArr.size() ? wordArr[k].get() : nullptr; }
 
@@ -79,9 +79,9 @@ void Typing::onFrame(int frame) {
         wordArr.emplace_back(clip().child(fieldName(static_cast<int>(k))));
         answerArr.emplace_back(row_.answers[k]);
     }
-    resetWordSounds();
-    soundArray.clear();
-    if (row_.wordSounds) soundArray = soundArrayOf(*row_.wordSounds);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (row_.wordSounds) wordButtons.soundArray = soundArrayOf(*row_.wordSounds);
     init();
 }
 
@@ -93,7 +93,7 @@ void Typing::wireButton(stage::Clip* button, const std::string& name, stage::Han
 }
 
 void Typing::init() {
-    if (row_.wordSounds) wireWordButtons(clip());
+    if (row_.wordSounds) wordButtons.wireWordButtons(clip());
     for (std::size_t k = 0; k < wordArr.size(); ++k) {
         stage::Clip* f = field(k);
         if (!f || !f->text()) continue;
@@ -119,7 +119,7 @@ void Typing::onFocusIn(stage::Event&) {
 
 void Typing::checkWords(stage::Event&) {
     if (popupOpen()) return;
-    stopSoundsAt(StopMoment::Check, myChannel.get());
+    stopSoundsAt(StopMoment::Check, wordButtons.myChannel.get());
     flag = true;
     for (std::size_t k = 0; k < wordArr.size(); ++k) {
         stage::Clip* f = field(k);
@@ -161,7 +161,7 @@ void Typing::removeFeedback(stage::Event&) { closeWrong(); }
 void Typing::removegood(stage::Event&) { closeGood(); }
 
 void Typing::playAgain(stage::Event&) {
-    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    stopSoundsAt(StopMoment::TryAgain, wordButtons.myChannel.get());
     resetAttempts();
     disarmCheck();
     disarmAgain();

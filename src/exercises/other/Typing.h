@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/TypingCatalogue.h"
 #include "stage/ClipRef.h"
 
@@ -17,7 +17,7 @@ namespace exercises {
 // "inPut" + n.
 std::string fieldName(int n);
 
-class Typing : public ExercisePage, public WordSoundButtons {
+class Typing : public ExercisePage {
 public:
     explicit Typing(const TypingPage& row);
 
@@ -43,6 +43,7 @@ public:
     std::vector<stage::ClipRef> wordArr;
     std::vector<std::string> answerArr;
     bool flag = true;
+    controls::WordSoundButtons wordButtons;
 
 private:
     void wireButton(stage::Clip* button, const std::string& name, stage::Handler handler);
