@@ -150,7 +150,7 @@ stage::Clip* PosterPage::control(std::string_view prefix, unsigned n) const {
 
 void registerPosters(stage::ClassRegistry& classes) {
     for (const PosterRow& row : kPosterPages) {
-        const std::string path = course::unitSectionPath(row.unit, "poster");
+        const std::string path = course::unitSectionPath(row.unit, course::kPoster);
         classes.add(path, std::string(row.className), [&row] { return std::make_unique<PosterPage>(row); });
     }
 }

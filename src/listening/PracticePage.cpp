@@ -41,7 +41,7 @@ void PracticePage::init() { wordButtons.wireWordButtons(clip()); }
 
 void registerPracticePages(stage::ClassRegistry& classes) {
     for (const PracticeRow& row : kPracticePages)
-        classes.add(course::unitSectionPath(row.unit, "practice"), std::string(row.className),
+        classes.add(course::unitSectionPath(row.unit, course::kPractice), std::string(row.className),
                     [&row] { return std::make_unique<PracticePage>(row); });
 }
 
