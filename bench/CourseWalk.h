@@ -6,14 +6,15 @@
 #include <string_view>
 
 #include "backend/Course.h"
+#include "course/Screens.h"
 
 namespace bench {
 
 // Paths of the screens, from the main movie's root clip.
-inline const std::string kIntro = "mainScene_mc/loader/mainIntro_mc";
-inline const std::string kMenu = kIntro + "/loader/mainMenu_mc";
-inline const std::string kHost = kMenu + "/loader/mainTab_mc";
-inline const std::string kShown = kHost + "/loader";
+inline const std::string& kIntro = course::kIntroScreen;
+inline const std::string& kMenu = course::kMenuScreen;
+inline const std::string& kHost = course::kHostScreen;
+inline const std::string& kShown = course::kHostLoader;
 
 double nowMs();
 

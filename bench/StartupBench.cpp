@@ -38,6 +38,10 @@ constexpr int kFrames = 30;         // forced frames timed per run
 constexpr double kIdleSeconds = 1;  // how long an unchanged page is watched for draws
 constexpr double kPlaySeconds = 4;  // the practice page's opening recording and the intro's tweens beneath, played out
 
+using bench::kHost;
+using bench::kIntro;
+using bench::kMenu;
+using bench::kShown;
 using bench::nowMs;
 using bench::stepAwake;
 
@@ -68,10 +72,6 @@ double cpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-const std::string kIntro = "mainScene_mc/loader/mainIntro_mc";
-const std::string kMenu = kIntro + "/loader/mainMenu_mc";
-const std::string kTabs = kMenu + "/loader/mainTab_mc";
-
 // From unit 3's practice page, every module once: each of the menu's hosts (its Exit button
 // aside) and every tab of it, each shown until its opening sound had a moment to start.
 template <class Click>
@@ -82,22 +82,22 @@ bool visitEveryModule(backend::Course& course, Click& clickWhenReady) {
         while (nowMs() < until) stepAwake(course);
     };
     auto shows = [&] {
-        const auto* loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
+        const auto* loader = dynamic_cast<const stage::Loader*>(root->find(kShown));
         const double until = nowMs() + 8000;
         while (nowMs() < until && !(loader && loader->content())) {
             stepAwake(course);
-            loader = dynamic_cast<const stage::Loader*>(root->find(kTabs + "/loader"));
+            loader = dynamic_cast<const stage::Loader*>(root->find(kShown));
         }
         runFor(300);
         return loader && loader->content();
     };
-    if (!clickWhenReady(kTabs + "/returnBtn")) return false;
+    if (!clickWhenReady(kHost + "/returnBtn")) return false;
     // The units, the stories and the dictionary; the last button leaves.
     for (int button = 0; button < course::kUnits + 2; ++button) {
         if (!clickWhenReady(kMenu + "/btnUnit" + std::to_string(button)) || !shows()) return false;
-        for (int tab = 1; root->find(kTabs + "/btnTab" + std::to_string(tab)); ++tab)
-            if (!clickWhenReady(kTabs + "/btnTab" + std::to_string(tab)) || !shows()) return false;
-        if (!clickWhenReady(kTabs + "/returnBtn")) return false;
+        for (int tab = 1; root->find(kHost + "/btnTab" + std::to_string(tab)); ++tab)
+            if (!clickWhenReady(kHost + "/btnTab" + std::to_string(tab)) || !shows()) return false;
+        if (!clickWhenReady(kHost + "/returnBtn")) return false;
         runFor(200);
     }
     return true;
@@ -181,7 +181,7 @@ int child(double launchedMs, const std::filesystem::path& appDir, bool visitAll)
         return false;
     };
     if (!clickWhenReady(kIntro + "/skip_btn") || !clickWhenReady(kMenu + "/btnUnit2") ||
-        !clickWhenReady(kTabs + "/btnTab1")) {
+        !clickWhenReady(kHost + "/btnTab1")) {
         std::cerr << "startup_bench: could not reach unit 3's practice page\n";
         return 1;
     }

@@ -10,14 +10,13 @@
 #include "KindSource.h"
 #include "exercises/PageKinds.h"
 
+#include "course/ModuleTree.h"
+
 namespace content {
 
 using Json = nlohmann::json;
 
 namespace {
-
-constexpr int kUnits = 10;
-constexpr int kStories = 5;
 
 std::vector<KindFile> makeKindFiles() {
     std::vector<KindFile> files;
@@ -31,7 +30,6 @@ std::vector<KindFile> makeKindFiles() {
 // The keys every page may carry, whatever its kind.
 constexpr std::array<std::string_view, 6> kPageKeys{"instruction", "words",   "numbered",
                                                     "questions",   "example", "pairs"};
-constexpr std::array<std::string_view, 3> kSections{"activities", "review", "workbook"};
 
 // A fault in the part being read: caught where a whole entry can be left out and reported.
 struct Refused : std::runtime_error {
@@ -259,7 +257,7 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
                            textMember(doc, "story", "the file")};
     });
 
-    for (int u = 1; u <= kUnits; ++u) {
+    for (int u = 1; u <= course::kUnits; ++u) {
         UnitContent& unit = s.units_.emplace_back();
         unit.unit = u;
         unit.folder = unitFolder(u);
@@ -291,7 +289,7 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
                     if (!doc.is_object()) refuse("is not an object of sections");
                     for (const auto& [section, pages] : doc.items()) {
                         bool known = false;
-                        for (std::string_view k : kSections) known = known || k == section;
+                        for (std::string_view k : course::kExerciseSections) known = known || k == section;
                         if (!known) {
                             problems.add(file, "unknown section " + inQuotes(section));
                             continue;
@@ -320,7 +318,7 @@ CourseSource CourseSource::read(const std::filesystem::path& root, Problems& pro
         }
     }
 
-    for (int n = 1; n <= kStories; ++n) {
+    for (int n = 1; n <= course::kStories; ++n) {
         Story& story = s.stories_.emplace_back();
         story.file = "stories/story" + std::to_string(n) + ".json";
         reader.file(story.file, [&](const Json& doc, const std::string& file) {

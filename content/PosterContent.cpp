@@ -110,7 +110,7 @@ void writePoster(const std::filesystem::path& appDir, int unit, const CourseSour
     if (!row) throw std::logic_error("no poster page for unit " + std::to_string(unit));
     const Poster& poster = source.unit(unit).poster;
 
-    ModuleFile m{course::unitSectionPath(unit, "poster")};
+    ModuleFile m{course::unitSectionPath(unit, course::kPoster)};
     Symbol& root = m.symbol("PosterRoot");
     art::panel(root, kPanelX, kPanelY, kPanelW, kPanelH);
     art::label(root, unitLine(unit), 430, 130, 720,

@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "ModuleWriter.h"
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 
 namespace content {
 
@@ -30,7 +31,7 @@ void writeMain(const std::filesystem::path& appDir) {
         {{art::apple, kBerry}, {art::ball, kSky}, {art::cat, kSun}, {art::kite, kBerry}, {art::flower, kSky}}};
     for (std::size_t i = 0; i < row.size(); ++i)
         art::picture(root, row[i], 192 + 160 * static_cast<double>(i), 620, 110);
-    root.instance("MainScene", "mainScene_mc", 0, 0);
+    root.instance("MainScene", std::string(course::kSceneName), 0, 0);
 
     Symbol& scene = m.symbol("MainScene", "mainScene_1");
     scene.instance("Preloader", "preloader", 262, 360);
@@ -52,7 +53,7 @@ void writeMain(const std::filesystem::path& appDir) {
 
 void writeIntro(const std::filesystem::path& appDir) {
     ModuleFile m{std::string(course::kIntroModule)};
-    m.symbol("IntroRoot").instance("MainIntro", "mainIntro_mc", 0, 0);
+    m.symbol("IntroRoot").instance("MainIntro", std::string(course::kIntroName), 0, 0);
 
     Symbol& intro = m.symbol("MainIntro", "MainIntro", 2);
     art::background(intro);
@@ -83,7 +84,7 @@ void writeIntro(const std::filesystem::path& appDir) {
 
 void writeMenu(const std::filesystem::path& appDir) {
     ModuleFile m{std::string(course::kMenuModule)};
-    m.symbol("MenuRoot").instance("UnitMenu", "mainMenu_mc", 0, 0);
+    m.symbol("MenuRoot").instance("UnitMenu", std::string(course::kMenuName), 0, 0);
 
     Symbol& menu = m.symbol("UnitMenu", "U1menu", 2);
     art::background(menu);
@@ -127,7 +128,7 @@ void writeMenu(const std::filesystem::path& appDir) {
 // A host's module: the root holding `mainTab_mc`, which stands on the stage's paper with the
 // tab strip along the top and the return button at its right end.
 Symbol& host(ModuleFile& m, const std::string& symbol, const std::string& className) {
-    m.symbol("HostRoot").instance(symbol, "mainTab_mc", 0, 0);
+    m.symbol("HostRoot").instance(symbol, std::string(course::kHostName), 0, 0);
     m.setRoot("HostRoot");
     Symbol& bar = m.symbol(symbol, className);
     art::background(bar);

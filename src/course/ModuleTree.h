@@ -19,12 +19,15 @@ inline constexpr std::string_view kDictionaryBook = "contents/mainScenes/diction
 inline constexpr int kUnits = 10;
 inline constexpr int kStories = 5;
 
-// The sections of a unit in tab order; the three that hold exercise pages by name, as the page
-// catalogues write them.
+// The sections of a unit in tab order, each by name; the three that hold exercise pages, as the
+// page catalogues write them.
 inline constexpr std::array<std::string_view, 5> kSections = {"poster", "practice", "activities", "review", "workbook"};
+inline constexpr std::string_view kPoster = kSections[0];
+inline constexpr std::string_view kPractice = kSections[1];
 inline constexpr std::string_view kActivities = kSections[2];
 inline constexpr std::string_view kReview = kSections[3];
 inline constexpr std::string_view kWorkbook = kSections[4];
+inline constexpr std::array<std::string_view, 3> kExerciseSections = {kActivities, kReview, kWorkbook};
 
 // Unit titles, units 1 to 10. Three take the right single quotation mark, two the plain apostrophe.
 inline constexpr std::array<std::string_view, kUnits> kUnitTitles = {

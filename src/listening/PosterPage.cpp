@@ -150,12 +150,8 @@ stage::Clip* PosterPage::control(std::string_view prefix, unsigned n) const {
 
 void registerPosters(stage::ClassRegistry& classes) {
     for (const PosterRow& row : kPosterPages) {
-        const std::string path = course::unitSectionPath(row.unit, "poster");
-        const PosterRow* r = &row;
-        if (row.className == "Symbol1copy_2")
-            classes.add(path, std::string(row.className), [r] { return std::make_unique<Symbol1copy_2>(*r); });
-        else
-            classes.add(path, std::string(row.className), [r] { return std::make_unique<Symbol1copy_1>(*r); });
+        const std::string path = course::unitSectionPath(row.unit, course::kPoster);
+        classes.add(path, std::string(row.className), [&row] { return std::make_unique<PosterPage>(row); });
     }
 }
 

@@ -118,14 +118,4 @@ private:
     bool setUp_ = false;
 };
 
-class Symbol1copy_1 final : public PosterPage {
-public:
-    using PosterPage::PosterPage;
-};
-
-class Symbol1copy_2 final : public PosterPage {
-public:
-    using PosterPage::PosterPage;
-};
-
 }  // namespace listening

@@ -2,13 +2,13 @@
 // press. Every page is the same code with its own row of the practice table.
 #pragma once
 
-#include "exercises/common/WordSoundButtons.h"
+#include "controls/WordSoundButtons.h"
 #include "listening/PracticeTable.h"
 #include "stage/Script.h"
 
 namespace listening {
 
-class PracticePage : public stage::Script, public exercises::WordSoundButtons {
+class PracticePage : public stage::Script {
 public:
     explicit PracticePage(const PracticeRow& row);
 
@@ -18,37 +18,10 @@ public:
 
     const PracticeRow& row() const { return row_; }
 
+    controls::WordSoundButtons wordButtons;
+
 private:
     const PracticeRow& row_;
-};
-
-// One class per class name of the practice modules; a module's row gives the data.
-class practice1_6 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_14 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_17 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_19 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_20 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_21 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_23 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_24 final : public PracticePage {
-    using PracticePage::PracticePage;
-};
-class practice2_30 final : public PracticePage {
-    using PracticePage::PracticePage;
 };
 
 }  // namespace listening

@@ -1,5 +1,6 @@
 #include "shell/Level.h"
 
+#include "course/Screens.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -12,7 +13,7 @@ void replaceLoader(stage::Clip& level, std::shared_ptr<stage::Loader>& loader) {
     }
     loader = level.stage().makeLoader(level);
     level.addChild(loader);
-    loader->setName("loader");
+    loader->setName(std::string(course::kLoaderName));
 }
 
 stage::Rect stageArea(const stage::Clip& clip) {

@@ -1,6 +1,7 @@
 #include "shell/MainIntro.h"
 
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "shell/LoadFailurePanel.h"
 #include "stage/Stage.h"
 
@@ -73,7 +74,7 @@ void MainIntro::onSkipClicked(stage::Event&) {
 
 void MainIntro::mediaLoaded(stage::Event&) {
     stage::Clip* root = loader ? loader->content() : nullptr;
-    if (root && !handOver(root->child("mainMenu_mc"))) showFailure(refuseContent(*loader, "mainMenu_mc"));
+    if (root && !handOver(root->child(course::kMenuName))) showFailure(refuseContent(*loader, course::kMenuName));
 }
 
 void MainIntro::loadFailed(stage::Event& e) {

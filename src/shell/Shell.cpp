@@ -13,8 +13,8 @@ namespace shell {
 namespace {
 // Workbook modules hold many exercise pages and no sounds of their own: the plain form fits.
 NavigatorForm formOf(std::string_view section) {
-    if (section == "practice") return NavigatorForm::Practice;
-    if (section == "review") return NavigatorForm::Review;
+    if (section == course::kPractice) return NavigatorForm::Practice;
+    if (section == course::kReview) return NavigatorForm::Review;
     return NavigatorForm::Plain;
 }
 }  // namespace
@@ -30,7 +30,7 @@ void registerShell(stage::ClassRegistry& classes) {
     classes.add<container_mc_1>(std::string(course::kDictionaryBook), "container_mc_1");
     for (int unit = 1; unit <= course::kUnits; ++unit)
         for (std::string_view section : course::kSections) {
-            if (section == "poster") continue;  // one page, shown on the module's root
+            if (section == course::kPoster) continue;  // one page, shown on the module's root
             const std::string path = course::unitSectionPath(unit, section);
             const NavigatorForm form = formOf(section);
             classes.add<ModuleRoot>(path, "ModuleRoot");

@@ -1,6 +1,7 @@
 #include "shell/U1menu.h"
 
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "shell/Host.h"
 #include "shell/LoadFailurePanel.h"
 #include "stage/InstanceName.h"
@@ -78,13 +79,13 @@ void U1menu::onUnitNvagation(stage::Event& e) {
 
 void U1menu::mediaLoaded(stage::Event&) {
     if (!loader || !loader->content()) return;
-    stage::Clip* host = loader->content()->child("mainTab_mc");
+    stage::Clip* host = loader->content()->child(course::kHostName);
     if (auto* bar = host ? host->script<Host>() : nullptr) {
         bar->ii = currentUnit;
         bar->init();
         return;
     }
-    showFailure(refuseContent(*loader, "mainTab_mc"));
+    showFailure(refuseContent(*loader, course::kHostName));
 }
 
 void U1menu::loadFailed(stage::Event& ev) {

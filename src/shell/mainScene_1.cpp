@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "shell/Level.h"
 #include "shell/LoadFailurePanel.h"
 #include "stage/Stage.h"
@@ -49,13 +50,13 @@ void mainScene_1::showLoader() {
     loadingTxt.reset();
     preloader.reset();
     clip().addChild(loader);
-    loader->setName("loader");
+    loader->setName(std::string(course::kLoaderName));
 }
 
 void mainScene_1::mediaLoaded(stage::Event&) {
     showLoader();
     stage::Clip* root = loader->content();
-    if (root && !handOver(root->child("mainIntro_mc"))) showFailure(refuseContent(*loader, "mainIntro_mc"));
+    if (root && !handOver(root->child(course::kIntroName))) showFailure(refuseContent(*loader, course::kIntroName));
 }
 
 void mainScene_1::loadFailed(stage::Event& e) {

@@ -11,6 +11,7 @@
 #include "app/CoursePages.h"
 #include "backend/Course.h"
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "exercises/choice/SingleChoice.h"
 #include "support/Harness.h"
 
@@ -49,7 +50,7 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     app::registerCoursePages(course.stage().classes());
     ASSERT_TRUE(course.open(std::string(course::kMainModule)));
 
-    stage::Clip* skip = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/skip_btn", 5);
+    stage::Clip* skip = stepUntil(course, course::kIntroScreen + "/skip_btn", 5);
     ASSERT_NE(skip, nullptr);
     // The start button springs into view during the intro; wait until it is full size.
     const Uint64 until = SDL_GetTicks64() + 6000;
@@ -58,7 +59,7 @@ TEST(CourseSmoke, GoesFromThePreloaderToTheMenuAndLeavesByItsExitButton) {
     EXPECT_GE(course.framesDrawn(), 1u);
 
     pushClick(course, *skip);
-    stage::Clip* exit = stepUntil(course, "mainScene_mc/loader/mainIntro_mc/loader/mainMenu_mc/btnUnit12", 5);
+    stage::Clip* exit = stepUntil(course, course::kMenuScreen + "/btnUnit12", 5);
     ASSERT_NE(exit, nullptr);
 
     // Once everything has settled nothing is due, so the loop waits for input alone; input that

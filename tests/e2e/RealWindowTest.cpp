@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "e2e/RealCourse.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/SingleChoice.h"
@@ -36,7 +37,7 @@ using support::kIntro;
 using support::kMenu;
 
 constexpr int kUnit = 3;
-const std::string kShown = kHost + "/loader";
+const std::string& kShown = course::kHostLoader;
 const std::string kNavigator = kShown + "/container_mc";
 
 std::string button(int i) { return kMenu + "/btnUnit" + std::to_string(i); }

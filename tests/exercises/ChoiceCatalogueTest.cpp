@@ -19,10 +19,10 @@
 
 #include "ChoiceRowCheck.h"
 #include "CoursePage.h"
+#include "controls/WordSoundButtons.h"
 #include "exercises/PagePlan.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/SingleChoice.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "stage/Stage.h"
 #include "support/ExercisePageDriver.h"
 #include "support/Harness.h"
@@ -333,12 +333,12 @@ TEST(ChoiceCatalogue, WordSoundPagesAndTheirFiles) {
     }
     // Unit 1's exe_d_20 starts its list at the unit's fifth review recording.
     const auto& d20 = *findRow(1, "review", "exe_d_20")->wordSounds;
-    EXPECT_EQ(exercises::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
+    EXPECT_EQ(controls::numberedWordSounds(d20.folder, d20.firstFile, d20.wired),
               (Files{"sounds/review/word5.mp3", "sounds/review/word6.mp3", "sounds/review/word7.mp3",
                      "sounds/review/word8.mp3"}));
     // Unit 9's seven buttons play the unit's recordings 4 to 10, in button order.
     const auto& w = *findRow(9, "workbook", "Symbol1copy3_38")->wordSounds;
-    const auto files = exercises::numberedWordSounds(w.folder, w.firstFile, w.wired);
+    const auto files = controls::numberedWordSounds(w.folder, w.firstFile, w.wired);
     EXPECT_EQ(files, (Files{"sounds/workBook/word4.mp3", "sounds/workBook/word5.mp3", "sounds/workBook/word6.mp3",
                             "sounds/workBook/word7.mp3", "sounds/workBook/word8.mp3", "sounds/workBook/word9.mp3",
                             "sounds/workBook/word10.mp3"}));

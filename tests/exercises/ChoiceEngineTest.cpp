@@ -236,7 +236,7 @@ TEST(SingleChoice, WordButtonsWiredBelowTheListLengthOnly) {
         return row;
     }();
     ChoiceFixture f(kRow);
-    EXPECT_EQ(f.engine().soundArray, (Answers{"sounds/test/word1.mp3", "sounds/test/word2.mp3"}));
+    EXPECT_EQ(f.engine().wordButtons.soundArray, (Answers{"sounds/test/word1.mp3", "sounds/test/word2.mp3"}));
     EXPECT_TRUE(f.at("word1").handCursor());
     EXPECT_FALSE(f.at("word2").handCursor());
     f.h.press(f.at("word1"));
@@ -298,14 +298,14 @@ void walk(const ChoicePage& row) {
     if (row.wordSounds) {
         const std::string module = course::unitSectionPath(row.unit, row.section);
         const std::filesystem::path folder = support::courseAppDir() / module.substr(0, module.rfind('/'));
-        ASSERT_EQ(e.soundArray.size(), static_cast<std::size_t>(row.wordSounds->wired));
-        for (std::size_t n = 0; n < e.soundArray.size(); ++n) {
-            EXPECT_TRUE(std::filesystem::exists(folder / e.soundArray[n])) << e.soundArray[n];
+        ASSERT_EQ(e.wordButtons.soundArray.size(), static_cast<std::size_t>(row.wordSounds->wired));
+        for (std::size_t n = 0; n < e.wordButtons.soundArray.size(); ++n) {
+            EXPECT_TRUE(std::filesystem::exists(folder / e.wordButtons.soundArray[n])) << e.wordButtons.soundArray[n];
             Clip& button = p.at("word" + std::to_string(n));
             p.h.press(button);
             const auto& voices = p.h.audio().voices();
             ASSERT_FALSE(voices.empty());
-            EXPECT_EQ(voices.back().file, module.substr(0, module.rfind('/')) + "/" + e.soundArray[n]);
+            EXPECT_EQ(voices.back().file, module.substr(0, module.rfind('/')) + "/" + e.wordButtons.soundArray[n]);
             p.h.release(button);
         }
         for (int n = row.wordSounds->wired; n < row.wordSounds->placed; ++n)

@@ -62,7 +62,7 @@ TEST(Preloader, ShowsZeroPercentWhenTheIntroFileIsEmptyThenWhatIsWrong) {
     // way out of the course.
     c.h.tick(60);
     EXPECT_EQ(c.tryAt(kScene + "/loadingTxt"), nullptr);
-    EXPECT_EQ(c.tryAt(kScene + "/loader/mainIntro_mc"), nullptr);
+    EXPECT_EQ(c.tryAt(kIntro), nullptr);
     EXPECT_EQ(support::textAt(c.at(kScene + "/loader/loadFailure"), "message"),
               "The file intro.json is damaged: the file is empty.");
     c.h.click(c.at(kScene + "/loader/loadFailure/messageBtn"));
@@ -130,7 +130,7 @@ TEST(Preloader, RemovesIndicatorAndTextBeforeTheIntroStartsAndShowsTheIntro) {
         seen.arrived = true;
         seen.textShown = scene.child("loadingTxt") != nullptr;
         seen.indicatorShown = scene.child("preloader") != nullptr;
-        Clip* intro = loader->content() ? loader->content()->child("mainIntro_mc") : nullptr;
+        Clip* intro = loader->content() ? loader->content()->child(course::kIntroName) : nullptr;
         if (!intro) return;
         // Its own first-frame script has run: title and start button shrunk, the chain started.
         const Clip* title = intro->child("introTitle");
@@ -247,7 +247,7 @@ TEST(Intro, StartButtonTakesNoClickWhileItHasNoSizeThenLoadsTheMenu) {
     std::shared_ptr<stage::Loader> menuFirstLoader;
     introLoader->addListener(EventType::Complete, c.h.stage(), "watch", [&](Event&) {
         Clip* root = introLoader->content();
-        Clip* menuClip = root ? root->child("mainMenu_mc") : nullptr;
+        Clip* menuClip = root ? root->child(course::kMenuName) : nullptr;
         if (auto* script = menuClip ? menuClip->script<shell::U1menu>() : nullptr) menuFirstLoader = script->loader;
     });
     c.h.click(skip);

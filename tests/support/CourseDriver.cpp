@@ -140,7 +140,7 @@ std::string textAt(const stage::Clip& in, std::string_view path) {
 }
 
 const stage::Loader* loaderChild(const stage::Clip& level) {
-    return dynamic_cast<const stage::Loader*>(level.child("loader"));
+    return dynamic_cast<const stage::Loader*>(level.child(course::kLoaderName));
 }
 
 std::size_t loaderChildren(const stage::Clip& level) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "course/ModuleTree.h"
+#include "course/Screens.h"
 #include "stage/Clip.h"
 #include "stage/Loader.h"
 #include "support/Harness.h"
@@ -17,10 +18,10 @@
 namespace support {
 
 // Paths of the screens, from the main movie's root clip.
-inline const std::string kScene = "mainScene_mc";
-inline const std::string kIntro = kScene + "/loader/mainIntro_mc";
-inline const std::string kMenu = kIntro + "/loader/mainMenu_mc";
-inline const std::string kHost = kMenu + "/loader/mainTab_mc";
+inline const std::string& kScene = course::kSceneScreen;
+inline const std::string& kIntro = course::kIntroScreen;
+inline const std::string& kMenu = course::kMenuScreen;
+inline const std::string& kHost = course::kHostScreen;
 
 // The menu buttons after the ten units.
 inline constexpr int kStoriesButton = course::kUnits;         // btnUnit10
@@ -89,7 +90,7 @@ void copyCourseModules(const std::filesystem::path& to);
 
 // The text of the field at the path inside `in`, or a marker that says there is none.
 std::string textAt(const stage::Clip& in, std::string_view path);
-// A level's loader, the child named "loader"; null when there is none or it is no loader.
+// A level's loader, its child of the loaders' name; null when there is none or it is no loader.
 const stage::Loader* loaderChild(const stage::Clip& level);
 std::size_t loaderChildren(const stage::Clip& level);
 

@@ -8,8 +8,8 @@ namespace exercises {
 
 namespace {
 
-WordSoundSettings wordSettingsOf(const ChoicePage& row) {
-    WordSoundSettings s;
+controls::WordSoundSettings wordSettingsOf(const ChoicePage& row) {
+    controls::WordSoundSettings s;
     if (row.wordSounds) {
         s.pressScale = row.wordSounds->pressScale;
         s.releaseScale = row.wordSounds->releaseScale;
@@ -30,7 +30,7 @@ std::uint32_t digitAt(const std::string& name, std::size_t at) {
 }  // namespace
 
 SingleChoice::SingleChoice(const ChoicePage& row)
-    : ExercisePage(row, choiceKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, choiceKind()), wordButtons(wordSettingsOf(row)), row_(row) {}
 
 void SingleChoice::onFrame(int frame) {
     if (frame != 1) return;
@@ -42,16 +42,16 @@ void SingleChoice::onFrame(int frame) {
     rightAns.clear();
     for (const char c : row_.rightAns) rightAns.emplace_back(1, c);
     yourAns.clear();
-    resetWordSounds();
-    soundArray.clear();
-    if (row_.wordSounds)
-        soundArray = numberedWordSounds(row_.wordSounds->folder, row_.wordSounds->firstFile, row_.wordSounds->wired);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (const auto& w = row_.wordSounds)
+        wordButtons.soundArray = controls::numberedWordSounds(w->folder, w->firstFile, w->wired);
     init();
 }
 
 void SingleChoice::init() {
     yourAns.clear();
-    if (row_.wordSounds) wireWordButtons(clip());
+    if (row_.wordSounds) wordButtons.wireWordButtons(clip());
     for (std::uint32_t q = 1; q <= numOfQuestion; ++q) {
         for (std::uint32_t c = 1; c <= numOfChoices; ++c) {
             stage::Clip* choice = clip().child(choiceName(static_cast<int>(q), static_cast<int>(c)));
@@ -87,7 +87,7 @@ void SingleChoice::creatSelectors(std::uint32_t q) {
 void SingleChoice::selectAnswer(stage::Event& e) {
     stage::Clip* choice = e.currentTarget;
     if (!choice) return;
-    stopSoundsAt(StopMoment::Answer, myChannel.get());
+    stopSoundsAt(StopMoment::Answer, wordButtons.myChannel.get());
     armCheck([this](stage::Event& ev) { finalResult(ev); });
     const std::string& name = choice->name();
     const std::uint32_t q = digitAt(name, 2);
@@ -106,7 +106,7 @@ void SingleChoice::selectAnswer(stage::Event& e) {
 
 void SingleChoice::finalResult(stage::Event&) {
     if (popupOpen()) return;
-    stopSoundsAt(StopMoment::Check, myChannel.get());
+    stopSoundsAt(StopMoment::Check, wordButtons.myChannel.get());
     flag = true;
     for (std::uint32_t q = 1; q <= numOfQuestion; ++q) {
         const std::string given = q <= yourAns.size() ? yourAns[q - 1] : std::string();
@@ -145,7 +145,7 @@ void SingleChoice::createRefreshBtn() {
 void SingleChoice::removeRefreshBtn() { disarmAgain(); }
 
 void SingleChoice::PlayAgain(stage::Event&) {
-    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    stopSoundsAt(StopMoment::TryAgain, wordButtons.myChannel.get());
     resetAttempts();
     yourAns.clear();
     removeRefreshBtn();

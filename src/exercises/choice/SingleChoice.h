@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/choice/ChoiceCatalogue.h"
 #include "exercises/choice/ChoiceNames.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 
 namespace exercises {
 
-class SingleChoice : public ExercisePage, public WordSoundButtons {
+class SingleChoice : public ExercisePage {
 public:
     explicit SingleChoice(const ChoicePage& row);
 
@@ -42,6 +42,7 @@ public:
     // q is unanswered.
     std::vector<std::string> yourAns;
     bool flag = false;
+    controls::WordSoundButtons wordButtons;
 
 private:
     const ChoicePage& row_;

@@ -9,11 +9,11 @@ namespace {
 
 constexpr const char* kRedraw = "drawLine";
 
-WordSoundSettings lineWordSettings() {
-    WordSoundSettings s;
+controls::WordSoundSettings lineWordSettings() {
+    controls::WordSoundSettings s;
     s.pressScale = kLinePressScale;
     s.releaseScale = kLineReleaseScale;
-    s.numberReading = NumberReading::OneDigit;
+    s.numberReading = controls::NumberReading::OneDigit;
     return s;
 }
 
@@ -24,20 +24,21 @@ DragSettings lineDragSettings(const LinePage& row) {
 }  // namespace
 
 LineMatching::LineMatching(const LinePage& row)
-    : DragAndDrop(row, lineDragSettings(row)), WordSoundButtons(lineWordSettings()), lineRow_(row) {}
+    : DragAndDrop(row, lineDragSettings(row)), wordButtons(lineWordSettings()), lineRow_(row) {}
 
 void LineMatching::onFrame(int frame) {
     if (frame != 1) return;
-    resetWordSounds();
-    soundArray.clear();
-    if (const auto& w = lineRow_.wordSounds) soundArray = numberedWordSounds(w->folder, w->firstFile, w->count);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (const auto& w = lineRow_.wordSounds)
+        wordButtons.soundArray = controls::numberedWordSounds(w->folder, w->firstFile, w->count);
     lineSprite.reset();
     line.clear();
     DragAndDrop::onFrame(frame);
 }
 
 void LineMatching::init() {
-    wireWordButtons(clip());
+    wordButtons.wireWordButtons(clip());
     DragAndDrop::init();
     // The layers of the run before (after a try-again) hold nothing any more; they go, so that
     // the block at `lineDepth` holds one layer per item however often the page is reset.

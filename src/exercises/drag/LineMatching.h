@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <vector>
 
-#include "exercises/common/WordSoundButtons.h"
+#include "controls/WordSoundButtons.h"
 #include "exercises/drag/DragAndDrop.h"
 #include "exercises/drag/LineCatalogue.h"
 #include "stage/ClipRef.h"
 
 namespace exercises {
 
-class LineMatching : public DragAndDrop, public WordSoundButtons {
+class LineMatching : public DragAndDrop {
 public:
     explicit LineMatching(const LinePage& row);
 
@@ -43,6 +43,7 @@ public:
     // `line` of item n, index-aligned with `DragArr`.
     std::vector<stage::ClipRef> line;
     stage::ClipRef lineSprite;
+    controls::WordSoundButtons wordButtons;
 
 protected:
     // A wrong item at the check: also its connector cleared.

@@ -21,7 +21,7 @@ constexpr int kUnchosenFrame = 1;
 }  // namespace
 
 MultiSelect::MultiSelect(const MultiSelectPage& row)
-    : ExercisePage(row, multiSelectKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, multiSelectKind()), wordButtons(wordSettingsOf(row)), row_(row) {}
 
 void MultiSelect::onFrame(int frame) {
     if (frame != 1) return;
@@ -37,9 +37,9 @@ void MultiSelect::onFrame(int frame) {
     for (int n = 0; n < row_.wired; ++n)
         if (holds(row_.rightAns, n)) rightAns.push_back(chipName(n));
     yourAns.clear();
-    resetWordSounds();
-    soundArray.clear();
-    if (row_.wordSounds) soundArray = soundArrayOf(*row_.wordSounds);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (row_.wordSounds) wordButtons.soundArray = soundArrayOf(*row_.wordSounds);
     init();
 }
 
@@ -51,7 +51,7 @@ std::vector<stage::Clip*> MultiSelect::wiredChips() const {
 }
 
 void MultiSelect::init() {
-    if (row_.wordSounds) wireWordButtons(clip());
+    if (row_.wordSounds) wordButtons.wireWordButtons(clip());
     for (stage::Clip* chip : wiredChips()) {
         chip->makeButton();
         listen(*chip, stage::EventType::Click, "select", [this](stage::Event& e) { select(e); });
@@ -62,7 +62,7 @@ void MultiSelect::init() {
 void MultiSelect::select(stage::Event& e) {
     stage::Clip* chip = e.currentTarget;
     if (!chip) return;
-    stopSoundsAt(StopMoment::Answer, myChannel.get());
+    stopSoundsAt(StopMoment::Answer, wordButtons.myChannel.get());
     const std::string& name = chip->name();
     if (chip->currentFrame() == kUnchosenFrame) {
         chip->gotoAndStop(kChosenFrame);
@@ -76,7 +76,7 @@ void MultiSelect::select(stage::Event& e) {
 
 void MultiSelect::finalResult(stage::Event&) {
     if (popupOpen()) return;
-    stopSoundsAt(StopMoment::Check, myChannel.get());
+    stopSoundsAt(StopMoment::Check, wordButtons.myChannel.get());
     flag = true;
     // From the last pick to the first, so that taking one out never skips the next.
     for (std::size_t k = yourAns.size(); k-- > 0;) {
@@ -110,7 +110,7 @@ void MultiSelect::createRefreshBtn() {
 void MultiSelect::removeRefreshBtn() { disarmAgain(); }
 
 void MultiSelect::PlayAgain(stage::Event&) {
-    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    stopSoundsAt(StopMoment::TryAgain, wordButtons.myChannel.get());
     for (stage::Clip* chip : wiredChips()) chip->gotoAndStop(kUnchosenFrame);
     resetAttempts();
     removeRefreshBtn();

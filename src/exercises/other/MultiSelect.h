@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/MultiSelectCatalogue.h"
 #include "exercises/other/MultiSelectNames.h"
 
 namespace exercises {
 
-class MultiSelect : public ExercisePage, public WordSoundButtons {
+class MultiSelect : public ExercisePage {
 public:
     explicit MultiSelect(const MultiSelectPage& row);
 
@@ -38,6 +38,7 @@ public:
     // The chosen chips' names, each once, in the order they were chosen.
     std::vector<std::string> yourAns;
     bool flag = false;
+    controls::WordSoundButtons wordButtons;
 
 private:
     // The wired chips, "ch0" to "ch" + (numOfQuestion - 1), where placed.

@@ -56,7 +56,7 @@ std::string lowerCased(std::string_view s) {
 }  // namespace
 
 Typing::Typing(const TypingPage& row)
-    : ExercisePage(row, typingKind()), WordSoundButtons(wordSettingsOf(row)), row_(row) {}
+    : ExercisePage(row, typingKind()), wordButtons(wordSettingsOf(row)), row_(row) {}
 
 stage::Clip* Typing::field(std::size_t k) const { return k < wordArr.size() ? wordArr[k].get() : nullptr; }
 
@@ -70,9 +70,9 @@ void Typing::onFrame(int frame) {
         wordArr.emplace_back(clip().child(fieldName(static_cast<int>(k))));
         answerArr.emplace_back(row_.answers[k]);
     }
-    resetWordSounds();
-    soundArray.clear();
-    if (row_.wordSounds) soundArray = soundArrayOf(*row_.wordSounds);
+    wordButtons.resetWordSounds();
+    wordButtons.soundArray.clear();
+    if (row_.wordSounds) wordButtons.soundArray = soundArrayOf(*row_.wordSounds);
     init();
 }
 
@@ -84,7 +84,7 @@ void Typing::wireButton(stage::Clip* button, const std::string& name, stage::Han
 }
 
 void Typing::init() {
-    if (row_.wordSounds) wireWordButtons(clip());
+    if (row_.wordSounds) wordButtons.wireWordButtons(clip());
     for (std::size_t k = 0; k < wordArr.size(); ++k) {
         stage::Clip* f = field(k);
         if (!f || !f->text()) continue;
@@ -110,7 +110,7 @@ void Typing::onFocusIn(stage::Event&) {
 
 void Typing::checkWords(stage::Event&) {
     if (popupOpen()) return;
-    stopSoundsAt(StopMoment::Check, myChannel.get());
+    stopSoundsAt(StopMoment::Check, wordButtons.myChannel.get());
     flag = true;
     for (std::size_t k = 0; k < wordArr.size(); ++k) {
         stage::Clip* f = field(k);
@@ -152,7 +152,7 @@ void Typing::removeFeedback(stage::Event&) { closeWrong(); }
 void Typing::removegood(stage::Event&) { closeGood(); }
 
 void Typing::playAgain(stage::Event&) {
-    stopSoundsAt(StopMoment::TryAgain, myChannel.get());
+    stopSoundsAt(StopMoment::TryAgain, wordButtons.myChannel.get());
     resetAttempts();
     disarmCheck();
     disarmAgain();

@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/WordSoundButtons.h"
 #include "exercises/common/ExercisePage.h"
-#include "exercises/common/WordSoundButtons.h"
 #include "exercises/other/TypingCatalogue.h"
 #include "exercises/other/TypingNames.h"
 #include "stage/ClipRef.h"
 
 namespace exercises {
 
-class Typing : public ExercisePage, public WordSoundButtons {
+class Typing : public ExercisePage {
 public:
     explicit Typing(const TypingPage& row);
 
@@ -41,6 +41,7 @@ public:
     std::vector<stage::ClipRef> wordArr;
     std::vector<std::string> answerArr;
     bool flag = true;
+    controls::WordSoundButtons wordButtons;
 
 private:
     void wireButton(stage::Clip* button, const std::string& name, stage::Handler handler);

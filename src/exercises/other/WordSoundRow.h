@@ -6,9 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "exercises/common/WordSoundButtons.h"
+#include "controls/WordSoundButtons.h"
 
 namespace exercises {
+
+// The catalogues write the buttons' settings in their rows.
+using controls::NumberReading;
+using controls::WordSoundSettings;
 
 struct WordSoundRow {
     std::string_view folder;  // exactly as the page writes it ("workbook" in lower case on unit 5)
@@ -18,7 +22,7 @@ struct WordSoundRow {
 
 // The page's `soundArray`: entry n is the file of button n.
 inline std::vector<std::string> soundArrayOf(const WordSoundRow& row) {
-    return numberedWordSounds(row.folder, 0, row.count);
+    return controls::numberedWordSounds(row.folder, 0, row.count);
 }
 
 }  // namespace exercises

@@ -7,26 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "exercises/common/WordSoundButtons.h"
+#include "controls/WordSoundButtons.h"
 #include "stage/Script.h"
 #include "stage/Stage.h"
 #include "support/Harness.h"
 
 namespace {
 
-using exercises::NumberReading;
+using controls::NumberReading;
 using stage::Clip;
 using Files = std::vector<std::string>;
 
-class WordPage final : public stage::Script, public exercises::WordSoundButtons {
+class WordPage final : public stage::Script {
 public:
-    WordPage() : WordSoundButtons({.pressScale = 1.05, .releaseScale = 1}) {}
     void onFrame(int frame) override {
         if (frame != 1) return;
-        resetWordSounds();
-        soundArray = exercises::numberedWordSounds("review", 5, 4);
-        wireWordButtons(clip());
+        wordButtons.resetWordSounds();
+        wordButtons.soundArray = controls::numberedWordSounds("review", 5, 4);
+        wordButtons.wireWordButtons(clip());
     }
+
+    controls::WordSoundButtons wordButtons{{.pressScale = 1.05, .releaseScale = 1}};
 };
 
 // Five buttons for four paths, and a choice that is not a word button.
@@ -96,7 +97,7 @@ TEST(WordNumber, ReadsOneDigitOrAllDigits) {
           Case{"word12", NumberReading::AllDigits, 12}, Case{"word25", NumberReading::AllDigits, 25},
           Case{"word", NumberReading::AllDigits, std::nullopt}, Case{"word1a", NumberReading::AllDigits, std::nullopt},
           Case{"btn1", NumberReading::OneDigit, std::nullopt}}) {
-        EXPECT_EQ(exercises::readWordNumber(c.name, c.reading), c.n) << c.name;
+        EXPECT_EQ(controls::readWordNumber(c.name, c.reading), c.n) << c.name;
     }
 }
 
