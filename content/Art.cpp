@@ -22,9 +22,6 @@ void arc(Points& out, double cx, double cy, double r, double from, double to, in
     }
 }
 
-// Pictures are drawn at 100 units and scaled, so their outline is thinner than a panel's.
-Json inked(Json primitive) { return stroked(std::move(primitive), 3, kInk); }
-
 Json translucent(Json primitive, double alpha) {
     primitive["fillAlpha"] = alpha;
     return primitive;
@@ -72,17 +69,6 @@ Points hill(double x, double y, double w, double h, double radius, double level,
     arc(p, x + radius, y + h - radius, radius, 90, 180, 6);
     p.push_back(p.front());
     return p;
-}
-
-std::vector<Json> face(std::uint32_t color) {
-    return {inked(ellipse(-34, -30, 68, 64, color)), ellipse(-18, -12, 10, 12, kInk), ellipse(8, -12, 10, 12, kInk),
-            inked(ellipse(-6, 4, 12, 8, kBerry)), line({{-9, 16}, {0, 21}, {9, 16}}, 3)};
-}
-
-// The primitives of `out` with those of `more` drawn over them.
-std::vector<Json> join(std::vector<Json> out, std::vector<Json> more) {
-    for (Json& j : more) out.push_back(std::move(j));
-    return out;
 }
 
 }  // namespace
@@ -166,94 +152,12 @@ Symbol& tab(ModuleFile& m, const std::string& symbol, const std::string& text, d
     return s;
 }
 
-Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double size) {
-    Json& p = s.shape(drawing.draw(drawing.color), tidy(cx), tidy(cy));
-    p["scaleX"] = tidy(size / 100);
-    p["scaleY"] = tidy(size / 100);
-    return p;
-}
-
 void sceneBackdrop(Symbol& s, double x, double y, double w, double h, std::uint32_t sky) {
     const double radius = 28;
     s.shape({roundRect(x, y, w, h, radius, sky),
              translucent(stroked(plainPolygon(hill(x, y, w, h, radius, 0.58, h * 0.08, 0.3), kLeaf), 3, kInk), 0.6),
              stroked(plainPolygon(hill(x, y, w, h, radius, 0.7, h * 0.06, 1.1), kLeaf), 3, kInk),
              outlineOnly(roundRect(x, y, w, h, radius, kPanel))});
-}
-
-void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings) {
-    sceneBackdrop(s, x, y, w, h);
-    picture(s, {art::sun, kSun}, x + w * 0.84, y + h * 0.2, h * 0.3);
-    const double n = static_cast<double>(drawings.size());
-    const double size = std::min(h * 0.4, w / (n + 1) * 0.9);
-    for (std::size_t i = 0; i < drawings.size(); ++i)
-        picture(s, drawings[i], x + w * (static_cast<double>(i) + 1) / (n + 1), y + h * 0.72, size);
-}
-
-std::vector<Json> apple(std::uint32_t color) {
-    return {inked(ellipse(-40, -32, 80, 76, color)), translucent(ellipse(-26, -18, 12, 20, kPanel), 0.6),
-            line({{0, -30}, {4, -46}}, 5), inked(ellipse(4, -52, 26, 13, kLeaf))};
-}
-
-std::vector<Json> ball(std::uint32_t color) {
-    return {inked(ellipse(-42, -42, 84, 84, color)), inked(ellipse(-16, -42, 32, 84, kPanel)),
-            outlineOnly(ellipse(-42, -42, 84, 84, kPanel), 3)};
-}
-
-std::vector<Json> cat(std::uint32_t color) {
-    return join(
-        join({polygon({{-32, -14}, {-28, -46}, {-6, -28}}, color), polygon({{32, -14}, {28, -46}, {6, -28}}, color)},
-             face(color)),
-        {line({{-12, 8}, {-40, 2}}, 2), line({{-12, 12}, {-40, 16}}, 2), line({{12, 8}, {40, 2}}, 2),
-         line({{12, 12}, {40, 16}}, 2)});
-}
-
-std::vector<Json> flower(std::uint32_t color) {
-    std::vector<Json> out{line({{0, 4}, {0, 48}}, 9), line({{0, 4}, {0, 48}}, 4, kLeaf),
-                          inked(ellipse(2, 22, 24, 12, kLeaf))};
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * std::numbers::pi / 3;
-        out.push_back(inked(ellipse(tidy(18 * std::cos(a) - 13), tidy(-14 + 18 * std::sin(a) - 13), 26, 26, color)));
-    }
-    out.push_back(inked(ellipse(-12, -26, 24, 24, kSun)));
-    return out;
-}
-
-std::vector<Json> kite(std::uint32_t color) {
-    return {line({{0, 30}, {-10, 38}, {6, 44}, {-4, 50}}, 3), polygon({{-10, 34}, {-2, 40}, {-12, 42}}, kSun),
-            polygon({{0, -48}, {30, -10}, {0, 30}, {-30, -10}}, color), line({{0, -48}, {0, 30}}, 2),
-            line({{-30, -10}, {30, -10}}, 2)};
-}
-
-std::vector<Json> sun(std::uint32_t color) {
-    std::vector<Json> out;
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * std::numbers::pi / 4;
-        out.push_back(
-            line({{tidy(32 * std::cos(a)), tidy(32 * std::sin(a))}, {tidy(46 * std::cos(a)), tidy(46 * std::sin(a))}},
-                 6, color));
-    }
-    out.push_back(inked(ellipse(-27, -27, 54, 54, color)));
-    out.push_back(ellipse(-12, -8, 6, 8, kInk));
-    out.push_back(ellipse(6, -8, 6, 8, kInk));
-    out.push_back(line({{-10, 8}, {0, 13}, {10, 8}}, 3));
-    return out;
-}
-
-std::vector<Json> tree(std::uint32_t color) {
-    return {inked(rect(-8, 4, 16, 44, kBerry)), inked(ellipse(-42, -48, 84, 66, color)),
-            ellipse(-20, -30, 10, 10, kBerry), ellipse(10, -20, 10, 10, kBerry), ellipse(-4, -40, 10, 10, kBerry)};
-}
-
-std::vector<Json> book(std::uint32_t color) {
-    std::vector<Json> out{inked(roundRect(-48, -30, 96, 66, 6, color)),
-                          polygon({{-44, -34}, {0, -26}, {0, 30}, {-44, 24}}, kPanel),
-                          polygon({{44, -34}, {0, -26}, {0, 30}, {44, 24}}, kPanel)};
-    for (double y : {-18.0, -6.0, 6.0}) {
-        out.push_back(line({{-36, y - 4}, {-8, y + 1}}, 2, kSky));
-        out.push_back(line({{36, y - 4}, {8, y + 1}}, 2, kSky));
-    }
-    return out;
 }
 
 }  // namespace content::art

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,27 +60,8 @@ Symbol& arrowButton(ModuleFile& m, const std::string& symbol, Arrow direction);
 inline constexpr double kTabBottom = 84;
 Symbol& tab(ModuleFile& m, const std::string& symbol, const std::string& label, double width);
 
-// A simple picture drawn in a 100 × 100 box centred on the origin, in a main colour.
-using Picture = std::vector<Json> (*)(std::uint32_t color);
-struct Drawing {
-    Picture draw;
-    std::uint32_t color;
-};
-// Places a picture centred on (cx, cy), `size` wide.
-Json& picture(Symbol& s, const Drawing& drawing, double cx, double cy, double size);
-// A framed outdoor scene, sky, sun and hills, with the drawings standing in a row on the grass.
-void scene(Symbol& s, double x, double y, double w, double h, std::span<const Drawing> drawings);
 // The sky and the hills of a scene, in their frame, with nothing in them: the grass's top lies at
 // about 0.58 of the height.
 void sceneBackdrop(Symbol& s, double x, double y, double w, double h, std::uint32_t sky = palette::kSky);
-
-std::vector<Json> apple(std::uint32_t color);
-std::vector<Json> ball(std::uint32_t color);
-std::vector<Json> cat(std::uint32_t color);
-std::vector<Json> flower(std::uint32_t color);
-std::vector<Json> kite(std::uint32_t color);
-std::vector<Json> sun(std::uint32_t color);
-std::vector<Json> tree(std::uint32_t color);
-std::vector<Json> book(std::uint32_t color);
 
 }  // namespace content::art

@@ -1,5 +1,6 @@
 #include "PageArt.h"
 
+#include <stdexcept>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -82,7 +83,9 @@ std::string imagePath(const Picture& picture) { return "pictures/" + picture.ima
 
 Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,
               double cy, double size) {
-    const Picture& p = *source.findPicture(name);
+    const Picture* found = source.findPicture(name);
+    if (!found) throw std::logic_error("the picture set has no picture named \"" + std::string(name) + "\"");
+    const Picture& p = *found;
     const double x = tidy(cx - size / 2), y = tidy(cy - size / 2);
     if (!p.image.empty()) return s.image(imagePath(p), x, y, tidy(size), tidy(size));
     return s.picture(p.emoji, word, x, y, tidy(size), tidy(size));

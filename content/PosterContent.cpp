@@ -47,11 +47,11 @@ std::string indexed(std::string_view prefix, unsigned n) { return std::string(pr
 
 // The reading button: a round face with an open book, and three dots that light up one after
 // another while it plays; frame 1 shows none of them.
-void readButton(ModuleFile& m) {
+void readButton(ModuleFile& m, const CourseSource& source) {
     constexpr int kFrames = 8;
     Symbol& s = m.symbol("ReadButton", {}, kFrames);
     art::buttonFace(s, {.width = 120, .height = 70, .face = kLeaf});
-    art::picture(s, {art::book, kPanel}, -30, 0, 44);
+    pageart::picture(s, source, "book", "book", -30, 0, 44);
     art::label(s, "Read", 22, -10, 64, {.size = 24, .bold = true});
     for (int i = 0; i < 3; ++i)
         s.shape({stroked(ellipse(6 + 16.0 * i, 10, 11, 11, kSun), 2, kInk)})["frames"] = {2 + 2 * i, kFrames};
@@ -123,7 +123,7 @@ void writePoster(const std::filesystem::path& appDir, int unit, const CourseSour
     Symbol& page = m.symbol("Poster", std::string(row->className));
     placeWords(m, page, *row, source);
     placeNumbers(m, page, *row);
-    readButton(m);
+    readButton(m, source);
     Json& read = page.instance("ReadButton", indexed(listening::kReadPrefix, 0), 910, 150);
     read["scaleX"] = row->readRestScale;
     read["scaleY"] = row->readRestScale;

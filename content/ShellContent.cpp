@@ -1,12 +1,15 @@
 #include "ShellContent.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Art.h"
 #include "ModuleWriter.h"
+#include "PageArt.h"
 #include "course/ModuleTree.h"
 #include "course/Screens.h"
 
@@ -21,16 +24,15 @@ const TextStyle kLoading{.size = 36};
 
 // --- main: the preloader ---
 
-void writeMain(const std::filesystem::path& appDir) {
+void writeMain(const std::filesystem::path& appDir, const CourseSource& source) {
     ModuleFile m{std::string(course::kMainModule)};
     Symbol& root = m.symbol("MainMovie", "MainMovie");
     art::background(root);
-    art::picture(root, {art::sun, kSun}, 512, 130, 130);
+    pageart::picture(root, source, "sun", "sun", 512, 130, 130);
     art::label(root, "English for Kids", 512, 265, 900, {.size = 72, .color = kBerry, .bold = true});
-    const std::array<art::Drawing, 5> row{
-        {{art::apple, kBerry}, {art::ball, kSky}, {art::cat, kSun}, {art::kite, kBerry}, {art::flower, kSky}}};
+    const std::array<std::string_view, 5> row{"apple", "ball", "cat", "kite", "flower"};
     for (std::size_t i = 0; i < row.size(); ++i)
-        art::picture(root, row[i], 192 + 160 * static_cast<double>(i), 620, 110);
+        pageart::picture(root, source, row[i], std::string(row[i]), 192 + 160 * static_cast<double>(i), 620, 110);
     root.instance("MainScene", std::string(course::kSceneName), 0, 0);
 
     Symbol& scene = m.symbol("MainScene", "mainScene_1");
@@ -51,7 +53,19 @@ void writeMain(const std::filesystem::path& appDir) {
 
 // --- intro ---
 
-void writeIntro(const std::filesystem::path& appDir) {
+// A framed outdoor scene, sky, sun and hills, with a flower, a book and a tree on the grass.
+void introScene(Symbol& s, const CourseSource& source, double x, double y, double w, double h) {
+    art::sceneBackdrop(s, x, y, w, h);
+    pageart::picture(s, source, "sun", "sun", x + w * 0.84, y + h * 0.2, h * 0.3);
+    const std::array<std::string_view, 3> things{"flower", "book", "tree"};
+    const double n = static_cast<double>(things.size());
+    const double size = std::min(h * 0.4, w / (n + 1) * 0.9);
+    for (std::size_t i = 0; i < things.size(); ++i)
+        pageart::picture(s, source, things[i], std::string(things[i]), x + w * (static_cast<double>(i) + 1) / (n + 1),
+                         y + h * 0.72, size);
+}
+
+void writeIntro(const std::filesystem::path& appDir, const CourseSource& source) {
     ModuleFile m{std::string(course::kIntroModule)};
     m.symbol("IntroRoot").instance("MainIntro", std::string(course::kIntroName), 0, 0);
 
@@ -64,8 +78,7 @@ void writeIntro(const std::filesystem::path& appDir) {
     intro.instance("Contact", "countact_mc", 512, 706)["alpha"] = 0;
     art::label(intro, "Loading\u2026", 512, 624, 600, kLoading)["frames"] = {2, 2};
 
-    const std::array<art::Drawing, 3> drawings{{{art::flower, kBerry}, {art::book, kBerry}, {art::tree, kLeaf}}};
-    art::scene(m.symbol("IntroImage"), -290, -150, 580, 300, drawings);
+    introScene(m.symbol("IntroImage"), source, -290, -150, 580, 300);
     art::label(m.symbol("IntroTitle"), "English for Kids", 0, 0, 900, {.size = 80, .color = kBerry, .bold = true});
     art::button(m, "StartButton", "Start", {.width = 260, .height = 90, .labelSize = 44, .face = kLeaf});
 
@@ -185,9 +198,9 @@ void writeDictionaryHost(const std::filesystem::path& appDir) {
 
 }  // namespace
 
-void writeShell(const std::filesystem::path& appDir) {
-    writeMain(appDir);
-    writeIntro(appDir);
+void writeShell(const std::filesystem::path& appDir, const CourseSource& source) {
+    writeMain(appDir, source);
+    writeIntro(appDir, source);
     writeMenu(appDir);
     writeUnitTab(appDir);
     writeStoryTab(appDir);

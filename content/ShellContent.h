@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "CourseSource.h"
+
 namespace content {
 
-void writeShell(const std::filesystem::path& appDir);
+void writeShell(const std::filesystem::path& appDir, const CourseSource& source);
 
 }  // namespace content

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path appDir = argv[1];
         const content::CourseSource source = content::readCheckedCourse(argv[2]);
         content::Recordings recordings;
-        content::writeShell(appDir);
+        content::writeShell(appDir, source);
         content::writeSections(appDir, source, recordings);
         recordings.write(appDir);
     } catch (const std::exception& e) {
