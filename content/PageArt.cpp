@@ -1,11 +1,11 @@
 #include "PageArt.h"
 
-#include <stdexcept>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "Sections.h"
 
