@@ -703,12 +703,6 @@ bool isSafeRelativePath(std::string_view path) {
     }
 }
 
-std::size_t countCharacters(std::string_view utf8) {
-    // Every byte but a continuation byte starts a character.
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-}
-
 std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error) {
     Reader r;
     auto module = parse(r, bytes);
