@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "KindSource.h"
+#include "SourceFields.h"
 #include "exercises/PageKinds.h"
 
 #include "course/ModuleTree.h"
+#include "stage/JsonFields.h"
 
 namespace content {
 
 using Json = nlohmann::json;
+using fields::array, fields::flag, fields::inQuotes, fields::member, fields::onlyKeys, fields::refuse, fields::text,
+    fields::textMember, fields::texts;
 
 namespace {
 
@@ -30,63 +34,6 @@ std::vector<KindFile> makeKindFiles() {
 // The keys every page may carry, whatever its kind.
 constexpr std::array<std::string_view, 6> kPageKeys{"instruction", "words",   "numbered",
                                                     "questions",   "example", "pairs"};
-
-// A fault in the part being read: caught where a whole entry can be left out and reported.
-struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void refuse(const std::string& what) { throw Refused(what); }
-
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-const Json& member(const Json& object, std::string_view key, std::string_view where) {
-    const auto it = object.find(key);
-    if (it == object.end()) refuse(std::string(where) + " has no " + inQuotes(key));
-    return *it;
-}
-
-void onlyKeys(const Json& object, std::initializer_list<std::string_view> keys, std::string_view where,
-              std::span<const std::string_view> more = {}) {
-    if (!object.is_object()) refuse(std::string(where) + " is not an object");
-    for (const auto& [key, value] : object.items()) {
-        const auto known = [&](std::span<const std::string_view> list) {
-            for (std::string_view k : list)
-                if (k == key) return true;
-            return false;
-        };
-        if (!known(std::span(keys.begin(), keys.size())) && !known(more))
-            refuse(std::string(where) + " has an unknown key " + inQuotes(key));
-    }
-}
-
-std::string text(const Json& v, std::string_view where) {
-    if (!v.is_string()) refuse(std::string(where) + " is not a string");
-    std::string s = v.get<std::string>();
-    if (s.find_first_not_of(" \t\n") == std::string::npos) refuse(std::string(where) + " is empty");
-    return s;
-}
-
-std::string textMember(const Json& object, std::string_view key, std::string_view where) {
-    return text(member(object, key, where), std::string(where) + " " + std::string(key));
-}
-
-bool flag(const Json& v, std::string_view where) {
-    if (!v.is_boolean()) refuse(std::string(where) + " is not true or false");
-    return v.get<bool>();
-}
-
-const Json& array(const Json& v, std::string_view where) {
-    if (!v.is_array()) refuse(std::string(where) + " is not a list");
-    return v;
-}
-
-std::vector<std::string> texts(const Json& v, std::string_view where) {
-    std::vector<std::string> out;
-    for (const Json& e : array(v, where))
-        out.push_back(text(e, std::string(where) + " entry " + std::to_string(out.size() + 1)));
-    return out;
-}
 
 // A string is a word or sentence; an object has "text", "picture" or both.
 Item item(const Json& v, const std::string& where) {
@@ -122,10 +69,7 @@ Json document(const std::filesystem::path& file) {
     try {
         return Json::parse(bytes);
     } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the tag.
-        if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        refuse("not valid JSON: " + what);
+        refuse("not valid JSON: " + stage::jsonErrorText(e));
     }
 }
 

@@ -234,7 +234,7 @@ public:
             check();
         } catch (const Fault& e) {
             problems_.add(p.where(), e.what());
-        } catch (const FieldsRefused& e) {
+        } catch (const Refused& e) {
             problems_.add(p.where(), e.what());
         }
     }

@@ -1,39 +1,27 @@
 #include "KindFields.h"
 
+#include "SourceFields.h"
+#include "stage/JsonFields.h"
+
 namespace content {
 
 namespace {
 
 using Json = nlohmann::json;
-
-[[noreturn]] void refuse(const std::string& what) { throw FieldsRefused(what); }
+using fields::array, fields::inQuotes, fields::member, fields::onlyKeys, fields::refuse;
 
 const Json& listOf(const PageContent& page, const char* key) {
     static const Json kNone = Json::array();
-    const auto it = page.fields.find(key);
-    if (it == page.fields.end()) return kNone;
-    if (!it->is_array()) refuse(std::string("\"") + key + "\" is not a list");
-    return *it;
+    const Json* list = stage::findMember(page.fields, key);
+    return list ? array(*list, inQuotes(key)) : kNone;
 }
 
+// Unlike the keys every page has, a blank text and one that is no string are one fault here.
 std::string textOf(const Json& object, const char* key, const std::string& where, bool required) {
-    const auto it = object.find(key);
-    if (it == object.end()) {
-        if (required) refuse(where + " has no \"" + key + "\"");
-        return {};
-    }
-    if (!it->is_string() || it->get_ref<const std::string&>().find_first_not_of(" \t\n") == std::string::npos)
-        refuse(where + " " + key + " is not a text");
-    return it->get<std::string>();
-}
-
-void onlyKeys(const Json& object, std::initializer_list<const char*> keys, const std::string& where) {
-    if (!object.is_object()) refuse(where + " is not an object");
-    for (const auto& [key, value] : object.items()) {
-        bool known = false;
-        for (const char* k : keys) known = known || key == k;
-        if (!known) refuse(where + " has an unknown key \"" + key + "\"");
-    }
+    if (!required && !object.contains(key)) return {};
+    const Json& v = member(object, key, where);
+    if (!v.is_string() || stage::isBlank(v.get_ref<const std::string&>())) refuse(where + " " + key + " is not a text");
+    return v.get<std::string>();
 }
 
 }  // namespace

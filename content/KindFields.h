@@ -3,18 +3,13 @@
 // "clues"), read from a page's content.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CourseSource.h"
+#include "SourceFields.h"
 
 namespace content {
-
-// A page's own keys that do not have the form their kind asks for.
-struct FieldsRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // A chip of a multi-select page: what it shows, and whether it is a right pick.
 struct Chip {
@@ -36,7 +31,7 @@ struct TypingField {
     std::string picture;
 };
 
-// Each throws FieldsRefused, naming the entry, where the keys are malformed.
+// Each throws Refused, naming the entry, where the keys are malformed.
 SelectFields selectFields(const PageContent& page);
 std::vector<TypingField> typingFields(const PageContent& page);
 // The word-search page's picture clues, one a hidden word, in the order of its solutions.

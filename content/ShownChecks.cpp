@@ -125,7 +125,7 @@ public:
             SelectFields f;
             try {
                 f = selectFields(p);
-            } catch (const FieldsRefused&) {
+            } catch (const Refused&) {
                 return;  // reported with the page's own checks
             }
             if (f.pairs) return;  // its buttons show a speaker alone
@@ -178,7 +178,7 @@ private:
         try {
             for (const Chip& c : selectFields(p).chips) out.push_back(c.item);
             for (const Item& i : wordSearchClues(p)) out.push_back(i);
-        } catch (const FieldsRefused&) {
+        } catch (const Refused&) {
         }
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/PageTurning.h"
 #include "course/ModuleTree.h"
 #include "listening/Listening.h"
 #include "stage/Stage.h"
@@ -55,17 +56,13 @@ void container_mc_1::initi() {
 void container_mc_1::nextFun(Event&) {
     if (mySound) resetPlayer();
     ++counter;
-    clip().gotoAndStop(clip().currentFrame() + 1);
-    if (clip().currentFrame() == clip().totalFrames()) turn(control("next_mc"), false);
-    if (clip().currentFrame() != 1) turn(control("back_mc"), true);
+    controls::turnForward(clip(), [this](stage::Clip* button, bool on) { turn(button, on); });
 }
 
 void container_mc_1::backFun(Event&) {
     if (mySound) resetPlayer();
     --counter;
-    // On page 1 the frame script runs again and turns back_mc off itself.
-    clip().gotoAndStop(clip().currentFrame() - 1);
-    if (clip().currentFrame() != clip().totalFrames()) turn(control("next_mc"), true);
+    controls::turnBack(clip(), [this](stage::Clip* button, bool on) { turn(button, on); });
 }
 
 stage::ColorTransform container_mc_1::set_brightness(double value) {
@@ -201,7 +198,7 @@ bool container_mc_1::tracking() const { return stage().hasListener(EventType::En
 void container_mc_1::turn(stage::Clip* button, bool on) {
     if (!button) return;
     button->setMouseEnabled(on);
-    button->setColorTransform(set_brightness(on ? 0 : -0.3));
+    button->setColorTransform(set_brightness(on ? 0 : controls::kOffBrightness));
 }
 
 void container_mc_1::showPlay(bool play) {

@@ -1,5 +1,6 @@
 #include "shell/Navigator.h"
 
+#include "controls/PageTurning.h"
 #include "stage/Stage.h"
 
 namespace shell {
@@ -17,7 +18,7 @@ void Navigator::onFrame(int frame) {
 void Navigator::initi() {
     if (stage::Clip* back = back_mc()) {
         back->setMouseEnabled(false);
-        back->setColorTransform(set_brightness(-0.3));
+        back->setColorTransform(set_brightness(controls::kOffBrightness));
         back->setHandCursor(false);
         listen(*back, stage::EventType::Click, "backFun", [this](stage::Event& e) { backFun(e); });
     }
@@ -35,16 +36,13 @@ void Navigator::nextFun(stage::Event&) {
             if (b) b->setHandCursor(true);
     if (form_ == NavigatorForm::Practice)
         if (stage::Clip* back = back_mc()) back->setHandCursor(true);
-    clip().gotoAndStop(clip().currentFrame() + 1);
-    if (clip().currentFrame() == clip().totalFrames()) turn(next_mc(), false);
-    turn(back_mc(), true);
+    controls::turnForward(clip(), [this](stage::Clip* button, bool on) { turn(button, on); });
 }
 
 void Navigator::backFun(stage::Event&) {
-    clip().gotoAndStop(clip().currentFrame() - 1);
+    controls::turnBack(clip(), [this](stage::Clip* button, bool on) { turn(button, on); });
     if (form_ != NavigatorForm::Book) stage().stopAllSounds();
     if (form_ == NavigatorForm::Practice) playSound(addSoundArray.empty() ? kPracticeOpen : addSoundArray[0]);
-    turn(next_mc(), true);
     if (stage::Clip* next = next_mc(); next && form_ != NavigatorForm::Book) next->setHandCursor(true);
 }
 
@@ -52,7 +50,7 @@ void Navigator::backFun(stage::Event&) {
 void Navigator::turn(stage::Clip* button, bool on) {
     if (!button) return;
     button->setMouseEnabled(on);
-    button->setColorTransform(set_brightness(on ? 0 : -0.3));
+    button->setColorTransform(set_brightness(on ? 0 : controls::kOffBrightness));
     if (!on && form_ != NavigatorForm::Book) button->setHandCursor(false);
 }
 

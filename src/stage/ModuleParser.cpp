@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/JsonFields.h"
 #include "stage/Report.h"
 
 namespace stage {
@@ -122,8 +123,8 @@ public:
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const json::exception& e) override {
-        // The library's message reads "… parse error at line 1, column 41: syntax error while …".
-        const std::string message = e.what();
+        // The library's message reads "parse error at line 1, column 41: syntax error while …".
+        const std::string message = jsonErrorText(e);
         const auto at = message.find(" at line ");
         const auto colon = at == std::string::npos ? std::string::npos : message.find(": ", at);
         if (colon != std::string::npos)
@@ -177,17 +178,11 @@ std::optional<json> parseJson(Reader& r, std::string_view bytes) {
 
 // Every key of the object is one of `allowed`.
 bool onlyKeys(Reader& r, const json& obj, std::initializer_list<std::string_view> allowed) {
-    for (const auto& item : obj.items())
-        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
-            auto at = r.at(item.key());
-            return r.refuse("is not a key this object may hold");
-        }
+    if (const auto key = unknownKey(obj, allowed)) {
+        auto at = r.at(*key);
+        return r.refuse("is not a key this object may hold");
+    }
     return true;
-}
-
-const json* member(const json& obj, std::string_view key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
 }
 
 std::string numberText(double d) {
@@ -267,7 +262,7 @@ std::optional<double> unit(Reader& r, const json& v) { return number(r, v, 0, 1)
 // fails, an absent one leaves the default.
 template <typename T, typename Convert>
 bool optionalMember(Reader& r, const json& obj, std::string_view key, T& out, Convert convert) {
-    const json* v = member(obj, key);
+    const json* v = findMember(obj, key);
     if (!v) return true;
     auto at = r.at(key);
     auto value = convert(r, *v);
@@ -302,7 +297,7 @@ std::optional<Point> point(Reader& r, const json& v) {
 std::optional<LineStyle> stroke(Reader& r, const json& v) {
     if (!v.is_object()) return r.fail("must be an object");
     if (!onlyKeys(r, v, {"width", "color", "alpha"})) return std::nullopt;
-    const json* c = member(v, "color");
+    const json* c = findMember(v, "color");
     if (!c) return r.fail("needs a color");
     std::uint32_t hex = 0;
     double width = 1, alpha = 1;
@@ -321,20 +316,20 @@ std::optional<Primitive> primitive(Reader& r, const json& v) {
     for (auto [key, kind] :
          {std::pair{"rect", Primitive::Kind::Rect}, std::pair{"roundRect", Primitive::Kind::RoundRect},
           std::pair{"ellipse", Primitive::Kind::Ellipse}, std::pair{"path", Primitive::Kind::Path}}) {
-        if (!member(v, key)) continue;
+        if (!findMember(v, key)) continue;
         ++kinds;
         p.kind = kind;
     }
     if (kinds != 1) return r.fail("needs exactly one of rect, roundRect, ellipse and path");
 
     // A radius belongs to a round rectangle and nothing else.
-    const json* radius = member(v, "radius");
+    const json* radius = findMember(v, "radius");
     if (p.kind == Primitive::Kind::RoundRect && !radius) return r.fail("a roundRect needs a radius");
     if (p.kind != Primitive::Kind::RoundRect && radius) return r.fail("only a roundRect takes a radius");
 
     if (p.kind == Primitive::Kind::Path) {
         auto at = r.at("path");
-        const json& pts = *member(v, "path");
+        const json& pts = *findMember(v, "path");
         if (!pts.is_array() || pts.size() < 2) return r.fail("must be a list of at least 2 points");
         if (pts.size() > kMaxPathPoints)
             return r.fail("holds more than the " + std::to_string(kMaxPathPoints) + " points a path may have");
@@ -356,7 +351,7 @@ std::optional<Primitive> primitive(Reader& r, const json& v) {
         std::optional<Rect> b;
         {
             auto at = r.at(key);
-            b = box(r, *member(v, key));
+            b = box(r, *findMember(v, key));
         }
         if (!b) return std::nullopt;
         p.box = *b;
@@ -368,8 +363,8 @@ std::optional<Primitive> primitive(Reader& r, const json& v) {
         }
     }
 
-    const json* fill = member(v, "fill");
-    if (member(v, "fillAlpha") && !fill) {
+    const json* fill = findMember(v, "fill");
+    if (findMember(v, "fillAlpha") && !fill) {
         // An alpha with no fill would be dropped unseen.
         auto at = r.at("fillAlpha");
         return r.fail("needs a fill");
@@ -450,7 +445,7 @@ std::optional<std::string> imagePath(Reader& r, const json& v) {
 std::optional<ImageSpec> image(Reader& r, const json& v) {
     if (!v.is_object()) return r.fail("must be an object");
     if (!onlyKeys(r, v, {"path", "width", "height"})) return std::nullopt;
-    if (!member(v, "path") || !member(v, "width") || !member(v, "height"))
+    if (!findMember(v, "path") || !findMember(v, "width") || !findMember(v, "height"))
         return r.fail("needs a path, a width and a height");
     ImageSpec i;
     if (!optionalMember(r, v, "path", i.path, imagePath) || !optionalMember(r, v, "width", i.width, extent) ||
@@ -469,7 +464,7 @@ std::optional<std::string> nonEmptyText(Reader& r, const json& v) {
 std::optional<PictureSpec> picture(Reader& r, const json& v) {
     if (!v.is_object()) return r.fail("must be an object");
     if (!onlyKeys(r, v, {"emoji", "word", "width", "height"})) return std::nullopt;
-    if (!member(v, "emoji") || !member(v, "word") || !member(v, "width") || !member(v, "height"))
+    if (!findMember(v, "emoji") || !findMember(v, "word") || !findMember(v, "width") || !findMember(v, "height"))
         return r.fail("needs an emoji, a word, a width and a height");
     PictureSpec p;
     if (!optionalMember(r, v, "emoji", p.emoji, nonEmptyText) || !optionalMember(r, v, "word", p.word, nonEmptyText) ||
@@ -479,13 +474,13 @@ std::optional<PictureSpec> picture(Reader& r, const json& v) {
 }
 
 std::optional<PlacedContent> content(Reader& r, const json& v) {
-    const json *sym = member(v, "symbol"), *shp = member(v, "shape"), *txt = member(v, "text"),
-               *img = member(v, "image"), *pic = member(v, "picture");
+    const json *sym = findMember(v, "symbol"), *shp = findMember(v, "shape"), *txt = findMember(v, "text"),
+               *img = findMember(v, "image"), *pic = findMember(v, "picture");
     if ((sym != nullptr) + (shp != nullptr) + (txt != nullptr) + (img != nullptr) + (pic != nullptr) != 1)
         return r.fail("needs exactly one of symbol, shape, text, image and picture");
     auto read = [&](std::string_view key, auto convert) -> std::optional<PlacedContent> {
         auto at = r.at(key);
-        auto value = convert(r, *member(v, key));
+        auto value = convert(r, *findMember(v, key));
         if (!value) return std::nullopt;
         return PlacedContent{std::move(*value)};
     };
@@ -514,7 +509,7 @@ std::optional<Placement> placement(Reader& r, const json& v, int ownerFrames) {
     if (!ok) return std::nullopt;
     p.firstFrame = 1;
     p.lastFrame = ownerFrames;
-    if (const json* f = member(v, "frames")) {
+    if (const json* f = findMember(v, "frames")) {
         auto at = r.at("frames");
         const std::string rule = "must be [first, last] with 1 <= first <= last <= " + std::to_string(ownerFrames);
         if (!f->is_array() || f->size() != 2) return r.fail(rule);
@@ -542,7 +537,7 @@ std::optional<SymbolDef> symbol(Reader& r, const std::string& symbolName, const 
                         [](Reader& rr, const json& f) { return integer(rr, f, 1, kMaxFrames); }))
         return std::nullopt;
     s.frames = static_cast<int>(frames);
-    if (const json* children = member(v, "children")) {
+    if (const json* children = findMember(v, "children")) {
         auto atChildren = r.at("children");
         if (!children->is_array()) return r.fail("must be a list of placements");
         if (children->size() > kMaxChildren)
@@ -656,7 +651,7 @@ std::optional<ModuleData> parse(Reader& r, std::string_view bytes) {
     if (!doc->is_object()) return r.fail("the file must hold one JSON object");
     if (!onlyKeys(r, *doc, {"format", "root", "symbols"})) return std::nullopt;
     for (const char* key : {"format", "root", "symbols"})
-        if (!member(*doc, key)) {
+        if (!findMember(*doc, key)) {
             auto at = r.at(key);
             return r.fail("is missing");
         }
@@ -666,7 +661,7 @@ std::optional<ModuleData> parse(Reader& r, std::string_view bytes) {
         return std::nullopt;
     ModuleData module;
     if (!optionalMember(r, *doc, "root", module.root, text)) return std::nullopt;
-    const json& symbols = *member(*doc, "symbols");
+    const json& symbols = *findMember(*doc, "symbols");
     {
         auto at = r.at("symbols");
         if (!symbols.is_object()) return r.fail("must be an object");
@@ -701,12 +696,6 @@ bool isSafeRelativePath(std::string_view path) {
         if (end == std::string_view::npos) return true;
         start = end + 1;
     }
-}
-
-std::size_t countCharacters(std::string_view utf8) {
-    // Every byte but a continuation byte starts a character.
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error) {

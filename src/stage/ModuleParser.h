@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "stage/ModuleData.h"
+#include "stage/Utf8.h"  // countCharacters, which the text budget counts in
 
 namespace stage {
 
@@ -22,9 +23,6 @@ inline constexpr std::size_t kMaxModuleBytes = 64u * 1024 * 1024;
 inline constexpr double kMaxTextReach = 200000;
 inline constexpr std::size_t kMaxPathPoints = 10000;
 inline constexpr std::size_t kMaxModulePathPoints = 200000;
-
-// The characters (code points) of UTF-8 text.
-std::size_t countCharacters(std::string_view utf8);
 
 // What is wrong with a module file and where: a field ("symbols.Root.children[2].x") or, for text
 // that is not JSON, a line and column.

@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "stage/Utf8.h"
 
 namespace stage {
 
@@ -23,38 +24,6 @@ void reportProblem(std::string_view line) {
 }
 
 namespace {
-
-// The length of the UTF-8 sequence at the start of `s` and its code point; 0 where the bytes are
-// no well-formed sequence (overlong forms and surrogates included).
-std::size_t decodeUtf8(std::string_view s, char32_t& cp) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(0);
-    std::size_t n = 0;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    }
-    if (b >= 0xc2 && b <= 0xdf) {
-        n = 2;
-        cp = b & 0x1fu;
-    } else if (b >= 0xe0 && b <= 0xef) {
-        n = 3;
-        cp = b & 0x0fu;
-    } else if (b >= 0xf0 && b <= 0xf4) {
-        n = 4;
-        cp = b & 0x07u;
-    } else {
-        return 0;
-    }
-    if (s.size() < n) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-        cp = cp << 6 | (byte(i) & 0x3fu);
-    }
-    static constexpr std::array<char32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
-    return n;
-}
 
 // Characters that do not show as themselves: C0 and C1 controls, DEL, and the marks that change
 // the direction of the text around them.
@@ -90,7 +59,7 @@ std::string shownName(std::string_view name, std::size_t most) {
     std::size_t shown = 0;  // characters of `out`, escapes counted in full
     for (std::size_t i = 0; i < name.size();) {
         char32_t cp = 0;
-        std::size_t n = decodeUtf8(name.substr(i), cp);
+        std::size_t n = decodeChecked(name.substr(i), cp);
         std::string piece;
         std::size_t chars = 1;
         if (n == 0) {

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "stage/Utf8.h"
+
 namespace stage {
 
 namespace {
-bool continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The code point of one UTF-8 sequence (its lead byte and continuation bytes).
-char32_t codePoint(std::string_view seq) {
-    const auto lead = static_cast<unsigned char>(seq[0]);
-    if (seq.size() == 1) return lead;
-    char32_t cp = lead & (0x7F >> seq.size());
-    for (std::size_t i = 1; i < seq.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
-    return cp;
-}
 
 // Characters that show nothing of their own: control characters, and the format characters and
 // separators that only steer layout (direction overrides, zero-width marks, soft hyphens, tags).
@@ -35,11 +27,6 @@ bool invisible(char32_t c) {
                        [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 }  // namespace
-
-std::size_t utf8Length(std::string_view s) {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return !continuation(static_cast<unsigned char>(c)); }));
-}
 
 void TextField::setText(std::string utf8) {
     if (utf8 == text_) return;
@@ -70,12 +57,11 @@ void TextField::setMultiline(bool on) {
 }
 
 void TextField::type(std::string_view utf8) {
-    std::size_t have = utf8Length(text_);
+    std::size_t have = countCharacters(text_);
     std::size_t i = 0;
     while (i < utf8.size()) {
-        std::size_t len = 1;
-        while (i + len < utf8.size() && continuation(static_cast<unsigned char>(utf8[i + len]))) ++len;
-        const char32_t c = codePoint(utf8.substr(i, len));
+        const std::size_t len = sequenceLength(utf8, i);
+        const char32_t c = sequenceValue(utf8.substr(i, len));
         if (!invisible(c) || (multiline_ && c == '\n')) {
             if (maxChars_ > 0 && have >= static_cast<std::size_t>(maxChars_)) break;
             text_.append(utf8.substr(i, len));
@@ -88,9 +74,7 @@ void TextField::type(std::string_view utf8) {
 
 void TextField::backspace() {
     if (text_.empty()) return;
-    std::size_t end = text_.size() - 1;
-    while (end > 0 && continuation(static_cast<unsigned char>(text_[end]))) --end;
-    text_.erase(end);
+    text_.erase(lastCharacterStart(text_));
     ++revision_;
 }
 

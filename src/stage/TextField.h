@@ -60,7 +60,4 @@ private:
     mutable std::optional<Rect> drawnExtent_;
 };
 
-// Number of code points in a UTF-8 string.
-std::size_t utf8Length(std::string_view s);
-
 }  // namespace stage

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "stage/Stage.h"
+#include "stage/Utf8.h"
 
 namespace exercises {
 
@@ -40,9 +41,7 @@ std::pair<char32_t, std::size_t> decode(std::string_view s, std::size_t at) {
     const auto b = static_cast<unsigned char>(s[at]);
     const std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
     if (len == 1 || at + len > s.size()) return {b, 1};
-    char32_t c = b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
-    return {c, len};
+    return {stage::sequenceValue(s.substr(at, len)), len};
 }
 
 // Only ASCII letters change; every stored answer is an ASCII lower-case letter.
