@@ -95,10 +95,6 @@ void shapePath(cairo_t* cr, const stage::Primitive& p) {
 
 void setSource(cairo_t* cr, const stage::Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-stage::Rect normalized(const stage::Rect& r) {
-    return {std::min(r.x, r.right()), std::min(r.y, r.bottom()), std::abs(r.width), std::abs(r.height)};
-}
-
 // `c` through the colour transform, its alpha times the clip's; empty when that leaves nothing
 // to see.
 std::optional<stage::Rgba> shown(const stage::Rgba& c, double alpha, const stage::ColorTransform& color) {
@@ -107,19 +103,6 @@ std::optional<stage::Rgba> shown(const stage::Rgba& c, double alpha, const stage
     if (!(out.a > 0)) return std::nullopt;
     return out;
 }
-
-stage::Rect pointsBox(const std::vector<stage::Point>& pts) {
-    double l = pts.front().x, t = pts.front().y, r = l, b = t;
-    for (const stage::Point& p : pts) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    return {l, t, r - l, b - t};
-}
-
-stage::Rect grow(const stage::Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
 
 stage::Rect fromPango(const PangoRectangle& r) {
     return {static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE,
@@ -357,7 +340,7 @@ Renderer::Item& Renderer::push(Item::Kind kind, const stage::Transform& toPixels
     Item& item = items_.emplace_back();
     item.kind = kind;
     item.toPixels = toPixels;
-    item.pixels = grow(toPixels.apply(local), kBoundsMargin);
+    item.pixels = stage::grow(toPixels.apply(local), kBoundsMargin);
     return item;
 }
 
@@ -387,15 +370,15 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         auto fill = p.fill ? shown(p.fill->color, alpha, color) : std::nullopt;
         auto stroke = p.stroke && p.stroke->width > 0 ? shown(p.stroke->color, alpha, color) : std::nullopt;
         if (!fill && !stroke) continue;
-        const stage::Rect box = p.kind == Kind::Path ? pointsBox(p.points) : p.box;
-        Item& item = push(Item::Kind::Shape, toPixels, stroke ? grow(box, p.stroke->width / 2) : box);
+        const stage::Rect box = p.kind == Kind::Path ? stage::pointsBox(p.points) : p.box;
+        Item& item = push(Item::Kind::Shape, toPixels, stroke ? stage::grow(box, p.stroke->width / 2) : box);
         item.shape = &p;
         item.fill = fill;
         item.stroke = stroke;
         if (fill && fill->a >= 1 && (p.kind == Kind::Rect || p.kind == Kind::RoundRect)) {
             // A rounded box fully covers its box less the corners' reach on one axis; the plain box
             // less that on both is a part of it, and a pixel away from every edge is covered whole.
-            const stage::Rect pixels = toPixels.apply(normalized(p.box));
+            const stage::Rect pixels = toPixels.apply(stage::normalized(p.box));
             const double rx = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sx) : 0;
             const double ry = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sy) : 0;
             const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2,
@@ -515,7 +498,7 @@ void Renderer::takeRuns(PangoLayout* layout, double dx, double dy, std::vector<G
 }
 
 const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
-    const stage::Rect box = normalized(p.box);
+    const stage::Rect box = stage::normalized(p.box);
     std::string key = p.emoji + '\x1f' + p.word;
     for (double v : {box.x, box.y, box.width, box.height}) key += '\x1f' + std::to_string(v);
     const auto found = pictures_.find(key);
@@ -604,7 +587,7 @@ void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform&
     const PictureArt& art = pictureFor(p);
     if (art.frame) {
         if (auto stroke = shown(art.frame->stroke->color, alpha, color)) {
-            Item& item = push(Item::Kind::Shape, toPixels, grow(art.frame->box, kPictureFrameWidth / 2));
+            Item& item = push(Item::Kind::Shape, toPixels, stage::grow(art.frame->box, kPictureFrameWidth / 2));
             item.shape = &*art.frame;
             item.stroke = stroke;
         }
@@ -629,13 +612,13 @@ bool Renderer::drawOpaqueFramedBox(cairo_t* cr, const Item& item) {
     if ((p.kind != Kind::Rect && p.kind != Kind::RoundRect) || !item.fill || !item.stroke || item.fill->a < 1 ||
         item.stroke->a < 1)
         return false;
-    const stage::Rect box = normalized(p.box);
+    const stage::Rect box = stage::normalized(p.box);
     const double half = p.stroke->width / 2;
     const double radius = p.kind == Kind::RoundRect ? std::min({p.radius, box.width / 2, box.height / 2}) : 0;
     setSource(cr, *item.stroke);
-    roundRectPath(cr, grow(box, half), radius + half);
+    roundRectPath(cr, stage::grow(box, half), radius + half);
     cairo_fill(cr);
-    const stage::Rect inner = grow(box, -half);
+    const stage::Rect inner = stage::grow(box, -half);
     if (inner.width > 0 && inner.height > 0) {
         setSource(cr, *item.fill);
         roundRectPath(cr, inner, std::max(0.0, radius - half));
