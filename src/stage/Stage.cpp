@@ -133,12 +133,12 @@ ClipPtr Stage::openMain(const std::string& modulePath, LoadFailure* failure) {
 std::shared_ptr<Sound> Stage::loadSound(const Clip& owner, const std::string& path) {
     const std::shared_ptr<Module>& module = owner.module();
     const std::string folder = module ? module->folder() : std::string();
-    // An unsafe path is opened as a file that does not exist: it plays silence.
-    AppFileResult opened =
-        isSafeRelativePath(path) ? openAppFile(appDir_, folder.empty() ? path : folder + "/" + path) : AppFileResult{};
-    // A missing recording plays silence unremarked; one the course refuses to open is named.
-    if (!opened.file && opened.problem != FileProblem::Missing)
-        reportProblem(shownName(folder.empty() ? path : folder + "/" + path, kShownPathChars) + " " + opened.reason);
+    const std::string file = folder.empty() ? path : folder + "/" + path;
+    AppFileResult opened = openAppFile(appDir_, file);
+    // A missing recording, or one named by an unsafe path, plays silence unremarked; one the course
+    // refuses to open is named.
+    if (!opened.file && opened.problem != FileProblem::Missing && opened.plainPath)
+        reportProblem(shownName(file, kShownPathChars) + " " + opened.reason);
     std::shared_ptr<AudioSource> source =
         opened.file ? audio_->open(std::move(*opened.file)) : SilentAudioDevice().open(AppFile{});
     auto sound = std::make_shared<Sound>(*this, module, path, std::move(source));
