@@ -93,12 +93,9 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     l.caret = stage::Rect{l.offsetX + at.x, at.y, std::max(1.0, format.size / 16), at.height};
 
     // The stage marked the old text's area by what it was told last time; the new one may reach
-    // elsewhere, so both are drawn, and the stage is told where this one reaches.
+    // elsewhere, so it is drawn too, and the stage is told where this one reaches.
     const stage::Rect reach = l.extent.united(l.caret);
-    if (!drawingAll_) {
-        if (const auto& before = text.drawnExtent()) damagePixels(toPixels.apply(*before));
-        damagePixels(toPixels.apply(reach));
-    }
+    if (!drawingAll_) damagePixels(toPixels.apply(reach));
     text.setDrawnExtent(reach);
 
     takeRuns(layout, l.offsetX, 0, l.runs);
