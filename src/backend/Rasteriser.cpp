@@ -1,9 +1,8 @@
-#include "backend/Renderer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "backend/Renderer.h"
 #include "stage/Stage.h"
 
 namespace backend {

@@ -1,12 +1,11 @@
-#include "backend/Renderer.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "backend/PictureFont.h"
-#include "stage/ModuleParser.h"
+#include "backend/Renderer.h"
 #include "stage/Clip.h"
+#include "stage/ModuleParser.h"
 #include "stage/TextField.h"
 
 namespace backend {
@@ -16,6 +15,7 @@ namespace {
 // Asked for after the field's own font, so text still shows, in a known face, where that one is
 // missing; fontconfig picks further fallbacks for characters neither has.
 constexpr const char* kFallbackFont = "DejaVu Sans";
+
 stage::Rect fromPango(const PangoRectangle& r) {
     return {static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE,
             static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE};
@@ -34,6 +34,7 @@ double withinReach(const std::string& text, double size) {
                     stage::kMaxTextReach / static_cast<double>(std::max<std::size_t>(1, stage::countCharacters(text))));
 }
 
+// The face a picture's word is written in where the picture font cannot draw the picture.
 constexpr const char* kPictureWordFont = "Comic Neue";
 
 }  // namespace

@@ -55,7 +55,7 @@ struct AppFile {
 struct AppFileResult {
     std::optional<AppFile> file;
     FileProblem problem = FileProblem::Missing;
-    std::string reason;  // "is a named pipe, not a regular file"; empty when the file opened
+    std::string reason;     // "is a named pipe, not a regular file"; empty when the file opened
     bool plainPath = true;  // false when refused for the form of the path alone, before any lookup
 };
 

@@ -1,7 +1,7 @@
-#include "stage/Stage.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "stage/Stage.h"
 
 namespace stage {
 

@@ -1,9 +1,8 @@
-#include "stage/Stage.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "stage/Module.h"
+#include "stage/Stage.h"
 
 namespace stage {
 

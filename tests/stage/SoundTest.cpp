@@ -171,7 +171,7 @@ TEST_F(SoundTest, AFileThatCannotPlayGivesASilentChannelThatNeverCompletes) {
     const Case cases[] = {
         {"sounds/review/none.mp3", {}},
         {"sounds/review/noise.mp3", {"contents/u/unit3/sounds/review/noise.mp3"}},
-        {"sounds/review", {}, true},
+        {"sounds/review", {}, true},  // a folder: refused and named
         {"../tone.mp3", {}},
         {"sounds/../../tone.mp3", {}},
         {"sounds/review/../review/word5.mp3", {}},
@@ -185,8 +185,7 @@ TEST_F(SoundTest, AFileThatCannotPlayGivesASilentChannelThatNeverCompletes) {
         auto sound = h.stage().loadSound(*page, c.path);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(h.opened(), c.opened);
-        EXPECT_EQ(err.find("english-course: contents/u/unit3/" + c.path + " is a folder") != std::string::npos,
-                  c.named)
+        EXPECT_EQ(err.find("english-course: contents/u/unit3/" + c.path + " is a folder") != std::string::npos, c.named)
             << err;
         if (!c.named) {
             EXPECT_EQ(err, "");
