@@ -28,6 +28,8 @@ class TextField;
 
 namespace backend {
 
+class WorkerPool;
+
 class Renderer {
 public:
     // The colour of the stage's own area, under everything drawn on it.
@@ -81,6 +83,12 @@ public:
     const ImageCache& images() const { return images_; }
 
 private:
+    // Antialiasing and rounding reach this far, in pixels, beyond a shape's exact box.
+    static constexpr double kBoundsMargin = 2;
+    // The outline a picture's word is framed in where the picture font cannot draw the picture.
+    static constexpr std::uint32_t kPictureFrameColor = 0x2b2d42;
+    static constexpr double kPictureFrameWidth = 3;
+
     // Glyphs of one font, positioned in the field's coordinates.
     struct GlyphRun {
         ScaledFontPtr font;
@@ -120,7 +128,6 @@ private:
         Layout glyphs;
         std::optional<stage::Primitive> frame;
     };
-    class Workers;
 
     void collect(const stage::Clip& clip, const stage::Transform& parent, double parentAlpha,
                  const stage::ColorTransform& parentColor, const stage::Clip* focus);
@@ -152,7 +159,7 @@ private:
     std::map<std::string, PictureArt> pictures_;           // by what they show and their box
     std::vector<std::weak_ptr<stage::Module>> fontUsers_;  // the modules whose clips drew glyphs
     std::vector<Item> items_;
-    std::unique_ptr<Workers> workers_;
+    std::unique_ptr<WorkerPool> workers_;
     std::uint64_t frames_ = 0;
 
     stage::Transform fit_;

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <memory>
 
-#include "stage/ModuleParser.h"
-
 namespace stage {
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -118,9 +116,26 @@ const char* kindOf(mode_t mode) {
 
 }  // namespace
 
+bool isSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = path.find('/', start);
+        const std::string_view segment =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
 AppFileResult openAppFile(const std::filesystem::path& appDir, std::string_view relative) {
-    if (!isSafeRelativePath(relative))
-        return problem(FileProblem::Refused, "is not a plain path inside the application folder");
+    if (!isSafeRelativePath(relative)) {
+        AppFileResult refused = problem(FileProblem::Refused, "is not a plain path inside the application folder");
+        refused.plainPath = false;
+        return refused;
+    }
     AppFileResult result;
     FileHandle handle(openBeneath(appDir, relative, result));
     if (!handle) return result;

@@ -55,8 +55,13 @@ struct AppFile {
 struct AppFileResult {
     std::optional<AppFile> file;
     FileProblem problem = FileProblem::Missing;
-    std::string reason;  // "is a named pipe, not a regular file"; empty when the file opened
+    std::string reason;     // "is a named pipe, not a regular file"; empty when the file opened
+    bool plainPath = true;  // false when refused for the form of the path alone, before any lookup
 };
+
+// A relative path that stays inside its root once normalised: not absolute, no "..", no empty
+// or "." segments, no backslashes or NUL bytes.
+bool isSafeRelativePath(std::string_view path);
 
 // Opens `relative` beneath `appDir`. Refused: paths that are not plain relative paths, links that
 // lead out of the folder, and anything but a regular file (a named pipe, a folder, a device).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace stage {
 
@@ -34,6 +35,26 @@ struct Rect {
 
 // Grows an optional rectangle by another one; an absent rectangle means "nothing yet".
 inline void unite(std::optional<Rect>& into, const Rect& r) { into = into ? into->united(r) : r; }
+
+// The rectangle `by` larger on every side (smaller for a negative `by`).
+inline Rect grow(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+// The same area with a width and height that are not negative.
+inline Rect normalized(const Rect& r) {
+    return {std::min(r.x, r.right()), std::min(r.y, r.bottom()), std::abs(r.width), std::abs(r.height)};
+}
+
+// The smallest rectangle holding every point; `pts` must not be empty.
+inline Rect pointsBox(const std::vector<Point>& pts) {
+    double l = pts.front().x, t = pts.front().y, r = l, b = t;
+    for (const Point& p : pts) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    return {l, t, r - l, b - t};
+}
 
 // p' = (p * scale) + offset, per axis. Clips are never rotated, so this is the whole transform.
 struct Transform {

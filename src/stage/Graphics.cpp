@@ -111,19 +111,6 @@ void Graphics::add(Primitive p) {
 
 namespace {
 
-Rect pointsBox(const std::vector<Point>& pts) {
-    double l = pts.front().x, t = pts.front().y, r = l, b = t;
-    for (const Point& p : pts) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        r = std::max(r, p.x);
-        b = std::max(b, p.y);
-    }
-    return {l, t, r - l, b - t};
-}
-
-Rect grow(const Rect& r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
-
 double segmentDistance(Point p, Point a, Point b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double len2 = dx * dx + dy * dy;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "stage/AppFile.h"
 #include "stage/JsonFields.h"
 #include "stage/Report.h"
 
@@ -683,20 +684,6 @@ std::optional<ModuleData> parse(Reader& r, std::string_view bytes) {
 }  // namespace
 
 bool jsonNestingWithinLimit(std::string_view bytes) { return !tooDeepAt(bytes); }
-
-bool isSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find('/', start);
-        const std::string_view segment =
-            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
-        if (end == std::string_view::npos) return true;
-        start = end + 1;
-    }
-}
 
 std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error) {
     Reader r;

@@ -40,8 +40,4 @@ std::optional<ModuleData> parseModule(std::string_view bytes, ModuleError* error
 // before parsing so that no nesting can exhaust the stack.
 bool jsonNestingWithinLimit(std::string_view bytes);
 
-// A relative path that stays inside its root once normalised: not absolute, no "..", no empty
-// or "." segments, no backslashes or NUL bytes.
-bool isSafeRelativePath(std::string_view path);
-
 }  // namespace stage

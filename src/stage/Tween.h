@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stage/Easing.h"
+
 namespace stage {
 
 class Clip;
@@ -18,16 +20,6 @@ class Clip;
 struct TweenTo {
     std::optional<double> x{}, y{}, scaleX{}, scaleY{}, alpha{};
 };
-
-// Named transition parameters. `overshoot` shapes the "back" curves; the elastic curves take
-// `amplitude` and `period`.
-struct TweenParams {
-    std::optional<double> overshoot{}, amplitude{}, period{};
-};
-
-// Progress 0..1 along the named transition at time t in 0..1. Names compare without regard to
-// case; "easeIn", "easeOut" and "easeInOut" are the quadratic curves; an unknown name is linear.
-double ease(std::string_view transition, double t, const TweenParams& params = {});
 
 class Tweens {
 public:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "stage/AppFile.h"
 #include "stage/ModuleParser.h"
 
 namespace stage {

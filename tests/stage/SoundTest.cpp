@@ -166,10 +166,12 @@ TEST_F(SoundTest, AFileThatCannotPlayGivesASilentChannelThatNeverCompletes) {
     struct Case {
         std::string path;
         std::vector<std::string> opened;
+        bool named = false;  // on standard error: only a file the course refuses to open
     };
     const Case cases[] = {
         {"sounds/review/none.mp3", {}},
         {"sounds/review/noise.mp3", {"contents/u/unit3/sounds/review/noise.mp3"}},
+        {"sounds/review", {}, true},  // a folder: refused and named
         {"../tone.mp3", {}},
         {"sounds/../../tone.mp3", {}},
         {"sounds/review/../review/word5.mp3", {}},
@@ -179,8 +181,15 @@ TEST_F(SoundTest, AFileThatCannotPlayGivesASilentChannelThatNeverCompletes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         h.audio().clearLog();
+        testing::internal::CaptureStderr();
         auto sound = h.stage().loadSound(*page, c.path);
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(h.opened(), c.opened);
+        EXPECT_EQ(err.find("english-course: contents/u/unit3/" + c.path + " is a folder") != std::string::npos, c.named)
+            << err;
+        if (!c.named) {
+            EXPECT_EQ(err, "");
+        }
         EXPECT_TRUE(sound->failed());
         auto decoded = countEvents(*sound, EventType::Complete, *page);
         auto channel = sound->play();
