@@ -8,7 +8,7 @@
 #include "KindChecks.h"
 #include "ShownChecks.h"
 #include "course/ModuleTree.h"
-#include "listening/PosterPage.h"
+#include "listening/PosterTable.h"
 #include "listening/PracticeTable.h"
 
 namespace content {

@@ -8,7 +8,7 @@
 
 #include "PageArt.h"
 #include "Sections.h"
-#include "listening/PosterPage.h"
+#include "listening/PosterTable.h"
 
 namespace content {
 

@@ -16,7 +16,7 @@
 #include "Sections.h"
 #include "course/ModuleTree.h"
 #include "exercises/PagePlan.h"
-#include "shell/Navigator.h"
+#include "shell/NavigatorSounds.h"
 
 namespace content {
 
@@ -68,10 +68,10 @@ void writeNavigatedSection(const std::filesystem::path& appDir, const CourseSour
     // The navigators speak the instructions the pages they open show.
     const Instructions& say = source.instructions();
     if (section == "practice") {
-        recordings.add(m, shell::Navigator::kPracticeOpen, say.practice);
-        recordings.add(m, shell::Navigator::kPracticeNext, say.practiceNext);
+        recordings.add(m, shell::kPracticeOpen, say.practice);
+        recordings.add(m, shell::kPracticeNext, say.practiceNext);
     } else if (section == "review") {
-        recordings.add(m, shell::Navigator::kReviewOpen, say.review);
+        recordings.add(m, shell::kReviewOpen, say.review);
     }
 }
 

@@ -15,25 +15,7 @@ constexpr double kLabelPressScale = 1.3;
 constexpr double kLabelReleaseScale = 1.1;
 constexpr std::uint32_t kLabelPressTint = 0x0000FF;
 constexpr std::uint32_t kLabelReleaseTint = 0x000000;
-
-unsigned mapped(std::span<const SlotFile> files, unsigned slot) {
-    for (const SlotFile& f : files)
-        if (f.slot == slot) return f.file;
-    return slot;
-}
 }  // namespace
-
-const PosterRow* posterRow(int unit) {
-    for (const PosterRow& row : kPosterPages)
-        if (row.unit == unit) return &row;
-    return nullptr;
-}
-
-unsigned wordFileOf(const PosterRow& row, unsigned slot) { return mapped(row.wordFiles, slot); }
-unsigned numberFileOf(const PosterRow& row, unsigned slot) { return mapped(row.numberFiles, slot); }
-
-std::string wordSoundPath(unsigned file) { return "sounds/main/word" + std::to_string(file) + ".mp3"; }
-std::string numberSoundPath(unsigned file) { return "sounds/main/num" + std::to_string(file) + ".mp3"; }
 
 void PosterPage::onFrame(int frame) {
     // The page has one frame; a second set-up in the same load would start a second opening sound

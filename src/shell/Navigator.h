@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/NavigatorSounds.h"
 #include "stage/Color.h"
 #include "stage/Script.h"
 #include "stage/Sound.h"
@@ -21,11 +22,6 @@ enum class NavigatorForm {
 
 class Navigator : public stage::Script {
 public:
-    // The navigators' own recordings, relative to their module's folder.
-    static constexpr const char* kPracticeOpen = "sounds/pracrice/add1-a.mp3";
-    static constexpr const char* kPracticeNext = "sounds/pracrice/add1-b.mp3";
-    static constexpr const char* kReviewOpen = "sounds/review/add2.mp3";
-
     explicit Navigator(NavigatorForm form) : form_(form) {}
 
     void onFrame(int frame) override;
