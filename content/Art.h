@@ -1,5 +1,5 @@
 // Drawing helpers every module of the course is drawn with: backgrounds, panels, labels, buttons,
-// arrow buttons, tabs, simple pictures and scenes, so that the whole course keeps one look.
+// arrow buttons, tabs and a scene's sky and hills, so that the whole course keeps one look.
 #pragma once
 
 #include <cstdint>

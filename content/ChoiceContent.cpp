@@ -29,7 +29,7 @@ namespace {
 // the buttons; more than four short questions stand in two columns.
 constexpr double kGridLeft = 56, kGridRight = 968, kGridBottom = 646, kChoiceGap = 14, kColumnGap = 36;
 constexpr double kNumberWidth = 46, kMaxRow = 124, kButtonsY = 690;
-constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96, kSmallestPicture = 44;
+constexpr double kMaxChoiceHeight = 100, kMinChoiceWidth = 96;
 
 // Highlights fitted to a choice are drawn on a 100 × 100 box from their origin, as the choices
 // are drawn from theirs, so that one scaled to a choice lies exactly on it.
@@ -131,7 +131,7 @@ PageLayout layoutOf(const PageContent& p, const exercises::ChoicePage& row) {
     l.choiceH = std::min(l.rowStep - 14, kMaxChoiceHeight);
     l.textSize = std::clamp(std::floor(l.choiceH * 0.42), pageart::kMinLabelSize, 36.0);
     // A prompt's picture is never smaller than a child can make out, though the row be low.
-    l.promptH = std::max(l.choiceH - 8, std::min(kSmallestPicture, l.rowStep - 8));
+    l.promptH = std::max(l.choiceH - 8, std::min(pageart::kSmallestPicture, l.rowStep - 8));
 
     // Every choice of the page is as wide as the widest, so that the columns line up; a picture
     // takes a box a little wider than tall.
@@ -239,11 +239,8 @@ void writePage(ModuleFile& m, Symbol& navigator, int frame, const exercises::Cho
         }
     }
     if (row.wordSounds)
-        for (int n = 0; n < row.wordSounds->wired; ++n)
-            recordings.add(m,
-                           "sounds/" + std::string(row.wordSounds->folder) + "/word" +
-                               std::to_string(row.wordSounds->firstFile + n) + ".mp3",
-                           p.words[static_cast<std::size_t>(n)]);
+        pageart::recordWords(recordings, m, row.wordSounds->folder,
+                             {p.words.begin(), p.words.begin() + row.wordSounds->wired}, row.wordSounds->firstFile);
 
     const double column = (kGridRight - kGridLeft - (l.columns - 1) * kColumnGap) / l.columns;
     double y = l.top;

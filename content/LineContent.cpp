@@ -27,7 +27,7 @@ constexpr double kRowsBottom = 648, kCardGap = 14, kCardPad = 8;
 constexpr double kWordsTop = 204, kWordGap = 10, kWordRowsWidth = 940;
 // The smallest picture a card shows: rows too close for it stand in two blocks side by side,
 // their middles this far apart.
-constexpr double kSmallestPicture = 44, kBlockDistance = 480;
+constexpr double kBlockDistance = 480;
 
 // The rows of the page, in one block in the page's middle or in two blocks side by side, each
 // block its handles' column and its rings' column either side of its middle.
@@ -52,7 +52,7 @@ Layout layoutFor(std::size_t n, double top) {
         const double cap = rows <= 3 ? 150 : 100;
         return std::min(cap, (kRowsBottom - top) / static_cast<double>(rows));
     };
-    if (std::min(76.0, pitchFor(n) - 6) - 8 < kSmallestPicture) {
+    if (std::min(76.0, pitchFor(n) - 6) - 8 < pageart::kSmallestPicture) {
         l.blocks = 2;
         l.perBlock = (n + 1) / 2;
         l.handleGap = 40;
@@ -187,11 +187,7 @@ void writeExercisePage(ModuleFile& m, Symbol& navigator, int frame, const exerci
 
     if (words) {
         wordBank(m, page, cls, labels);
-        for (std::size_t b = 0; b < c.words.size(); ++b)
-            recordings.add(m,
-                           "sounds/" + std::string(row.wordSounds->folder) + "/word" +
-                               std::to_string(row.wordSounds->firstFile + static_cast<int>(b)) + ".mp3",
-                           c.words[b]);
+        pageart::recordWords(recordings, m, row.wordSounds->folder, c.words, row.wordSounds->firstFile);
     }
 
     const std::string ringSymbol = cls + "_ring", handleSymbol = cls + "_handle";

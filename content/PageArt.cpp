@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Sections.h"
+#include "controls/WordSoundButtons.h"
 
 namespace content::pageart {
 
@@ -197,9 +198,10 @@ double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t fac
 }
 
 void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
-                 const std::vector<std::string>& words) {
-    for (std::size_t n = 0; n < words.size(); ++n)
-        recordings.add(m, "sounds/" + std::string(folder) + "/word" + std::to_string(n) + ".mp3", words[n]);
+                 const std::vector<std::string>& words, int firstFile) {
+    const std::vector<std::string> files =
+        controls::numberedWordSounds(folder, firstFile, static_cast<int>(words.size()));
+    for (std::size_t n = 0; n < words.size(); ++n) recordings.add(m, files[n], words[n]);
 }
 
 void title(Symbol& page, const std::string& instruction, int unit, double indent) {

@@ -61,9 +61,12 @@ std::vector<std::string> buttonLabels(const PageContent& page);
 double speakerButton(ModuleFile& m, const std::string& symbol, std::uint32_t face);
 
 // Records what each word-sound button of a page says: button n plays "sounds/" + folder +
-// "/word" + n + ".mp3".
+// "/word" + (firstFile + n) + ".mp3", as the page's buttons name it.
 void recordWords(Recordings& recordings, const ModuleFile& m, std::string_view folder,
-                 const std::vector<std::string>& words);
+                 const std::vector<std::string>& words, int firstFile = 0);
+
+// No picture of an exercise page is drawn smaller than this, in stage points.
+inline constexpr double kSmallestPicture = 44;
 
 // A page's instruction and its unit's line at the top of an exercise page; `indent` leaves room
 // at the left for a word-sound button that says the instruction.

@@ -10,8 +10,6 @@ namespace listening {
 
 namespace {
 
-constexpr std::string_view kSoundFolder = "pracrice";
-
 // Every press first silences the whole application; the release rescales the button released over.
 controls::WordSoundSettings settingsOf(const PracticeRow& row) {
     return {.pressScale = row.pressScale,
@@ -22,10 +20,6 @@ controls::WordSoundSettings settingsOf(const PracticeRow& row) {
 }
 
 }  // namespace
-
-std::vector<std::string> practiceSounds(const PracticeRow& row) {
-    return controls::numberedWordSounds(kSoundFolder, row.firstFile, row.buttons);
-}
 
 PracticePage::PracticePage(const PracticeRow& row) : wordButtons(settingsOf(row)), row_(row) {}
 

@@ -1,5 +1,6 @@
 // One line on standard error about a file the course could not use. Each line is written in one
-// call, so that lines from decoding threads never interleave.
+// call, so that lines from decoding threads never interleave. Names taken from files are shown
+// escaped and shortened (`shownName`), here and on screen.
 #pragma once
 
 #include <cstddef>
