@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stage/TextFormat.h"
+
 namespace content {
 
 using Json = nlohmann::json;
@@ -43,7 +45,7 @@ struct TextStyle {
     std::uint32_t color = palette::kInk;
     bool bold = false;
     std::string align = "center";
-    std::string font = "Comic Neue";
+    std::string font = stage::kCourseFont;
 };
 
 class Symbol {

@@ -9,6 +9,7 @@
 
 #include "Sections.h"
 #include "controls/WordSoundButtons.h"
+#include "stage/TextFormat.h"
 
 namespace content::pageart {
 
@@ -19,6 +20,9 @@ namespace {
 double tidy(double v) { return std::round(v * 100) / 100; }
 
 constexpr double kSpeakerWidth = 30, kButtonPad = 18;
+
+// The face the renderer lays the course's text in: the course's font, then its stand-in.
+const std::string kMeasuredFamily = std::string(stage::kCourseFont) + "," + stage::kFallbackFont;
 
 // One pango context for every measurement, with the metrics the renderer lays text out with:
 // unhinted, so a width is the same at every size the stage is drawn at.
@@ -38,7 +42,7 @@ public:
         Unref<PangoLayout> layout(pango_layout_new(context_.get()));
         std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> font(
             pango_font_description_new(), &pango_font_description_free);
-        pango_font_description_set_family(font.get(), "Comic Neue,DejaVu Sans");
+        pango_font_description_set_family(font.get(), kMeasuredFamily.c_str());
         pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
         pango_font_description_set_weight(font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_layout_set_font_description(layout.get(), font.get());

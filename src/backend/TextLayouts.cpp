@@ -7,6 +7,7 @@
 #include "stage/Clip.h"
 #include "stage/ModuleParser.h"
 #include "stage/TextField.h"
+#include "stage/TextFormat.h"
 
 namespace backend {
 
@@ -14,7 +15,6 @@ namespace {
 
 // Asked for after the field's own font, so text still shows, in a known face, where that one is
 // missing; fontconfig picks further fallbacks for characters neither has.
-constexpr const char* kFallbackFont = "DejaVu Sans";
 
 stage::Rect fromPango(const PangoRectangle& r) {
     return {static_cast<double>(r.x) / PANGO_SCALE, static_cast<double>(r.y) / PANGO_SCALE,
@@ -35,7 +35,7 @@ double withinReach(const std::string& text, double size) {
 }
 
 // The face a picture's word is written in where the picture font cannot draw the picture.
-constexpr const char* kPictureWordFont = "Comic Neue";
+constexpr const char* kPictureWordFont = stage::kCourseFont;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ Renderer::Layout& Renderer::layoutFor(const stage::Clip& clip, const stage::Text
     const stage::TextFormat& format = text.format();
 
     FontDescriptionPtr font(pango_font_description_new());
-    const std::string family = format.font.empty() ? kFallbackFont : format.font + "," + kFallbackFont;
+    const std::string family = format.font.empty() ? stage::kFallbackFont : format.font + "," + stage::kFallbackFont;
     pango_font_description_set_family(font.get(), family.c_str());
     pango_font_description_set_absolute_size(font.get(), format.size * PANGO_SCALE);
     pango_font_description_set_weight(font.get(), format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -176,7 +176,7 @@ const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
 
     LayoutPtr word(pango_layout_new(context_.get()));
     FontDescriptionPtr font(pango_font_description_new());
-    pango_font_description_set_family(font.get(), (std::string(kPictureWordFont) + "," + kFallbackFont).c_str());
+    pango_font_description_set_family(font.get(), (std::string(kPictureWordFont) + "," + stage::kFallbackFont).c_str());
     pango_font_description_set_weight(font.get(), PANGO_WEIGHT_BOLD);
     const auto setSize = [&](double s) {
         pango_font_description_set_absolute_size(font.get(), s * PANGO_SCALE);

@@ -6,6 +6,7 @@
 #include "stage/Module.h"
 #include "stage/Report.h"
 #include "stage/Stage.h"
+#include "stage/TextFormat.h"
 
 namespace shell {
 
@@ -17,7 +18,7 @@ constexpr std::uint32_t kPanel = 0xffffff;
 constexpr std::uint32_t kSun = 0xffb703;
 constexpr std::uint32_t kBerry = 0xe76f51;
 constexpr std::uint32_t kShadow = 0x000000;
-constexpr const char* kFont = "Comic Neue";
+constexpr const char* kFont = stage::kCourseFont;
 constexpr double kOutline = 4;
 
 constexpr double kWidth = 760;

@@ -6,10 +6,15 @@
 
 namespace stage {
 
+// The course's face, and the face that stands in for it, and for any face a module names, where
+// this machine does not have it.
+inline constexpr const char* kCourseFont = "Comic Neue";
+inline constexpr const char* kFallbackFont = "DejaVu Sans";
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextFormat {
-    std::string font = "Comic Neue";
+    std::string font = kCourseFont;
     double size = 20;
     std::uint32_t color = 0x000000;
     bool bold = false;
