@@ -7,6 +7,7 @@
 
 #include "KindChecks.h"
 #include "ShownChecks.h"
+#include "SourceFields.h"
 #include "course/ModuleTree.h"
 #include "listening/PosterTable.h"
 #include "listening/PracticeTable.h"
@@ -18,10 +19,8 @@ namespace {
 constexpr std::size_t kStoryPages = 8;
 constexpr std::size_t kDictionaryWords = 3;
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-std::string count(std::size_t n, std::string_view thing) {
-    return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
-}
+using fields::count;
+using fields::inQuotes;
 
 class Checker {
 public:

@@ -29,15 +29,8 @@ struct Fault : std::runtime_error {
 
 [[noreturn]] void fault(const std::string& what) { throw Fault(what); }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-std::string count(std::size_t n, std::string_view thing) {
-    return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
-}
-
-std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using fields::count;
+using fields::inQuotes;
 
 // One check a kind, each an overload of `page` on the kind's row: the single-choice,
 // drag-and-drop and line-matching checks report every fault of a page, the others the first.

@@ -7,6 +7,12 @@
 
 namespace content {
 
+// A text in lower case, letter by letter.
+inline std::string lowered(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 // The letters of a text, lower case, each run of other characters one space, with a space at
 // each end: " ice cream " from "Ice-cream!".
 inline std::string spacedWords(const std::string& text) {

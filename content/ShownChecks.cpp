@@ -13,12 +13,7 @@ namespace content {
 
 namespace {
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-std::string lowered(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using fields::inQuotes;
 
 // A word or a name of a few words ("ice cream", "t-shirt"), not a sentence, a letter or a pair of
 // letters ("Bb"), nor a text with a gap.

@@ -8,6 +8,10 @@ void refuse(const std::string& what) { throw Refused(what); }
 
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::string count(std::size_t n, std::string_view thing) {
+    return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
 const Json& member(const Json& object, std::string_view key, std::string_view where) {
     const Json* v = stage::findMember(object, key);
     if (!v) refuse(std::string(where) + " has no " + inQuotes(key));

@@ -26,6 +26,8 @@ using Json = nlohmann::json;
 [[noreturn]] void refuse(const std::string& what);
 
 std::string inQuotes(std::string_view s);
+// "1 chip", "3 chips".
+std::string count(std::size_t n, std::string_view thing);
 
 // The member `key`; refused when the object has none.
 const Json& member(const Json& object, std::string_view key, std::string_view where);
