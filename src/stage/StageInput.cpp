@@ -45,20 +45,18 @@ void Stage::updateRollOver(Point p) {
     };
     overChain_.clear();
     for (const auto& c : now) overChain_.push_back(c);
-    for (const auto& c : before)
-        if (!in(now, c)) {
-            Event e{EventType::RollOut};
-            e.target = e.currentTarget = c.get();
-            e.stagePoint = p;
-            c->notify(e);
-        }
-    for (const auto& c : now)
-        if (!in(before, c)) {
-            Event e{EventType::RollOver};
-            e.target = e.currentTarget = c.get();
-            e.stagePoint = p;
-            c->notify(e);
-        }
+    // Each clip of `left` that is not in `kept` hears `type`: roll-outs first, then roll-overs.
+    auto tell = [&](const auto& left, const auto& kept, EventType type) {
+        for (const auto& c : left)
+            if (!in(kept, c)) {
+                Event e{type};
+                e.target = e.currentTarget = c.get();
+                e.stagePoint = p;
+                c->notify(e);
+            }
+    };
+    tell(before, now, EventType::RollOut);
+    tell(now, before, EventType::RollOver);
 }
 
 void Stage::pointerMove(Point p) {
