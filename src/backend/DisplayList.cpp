@@ -27,6 +27,17 @@ bool drawable(const stage::Transform& t) {
 
 }  // namespace
 
+std::optional<stage::Rect> Renderer::coveredWhole(const stage::Transform& toPixels, const stage::Rect& box,
+                                                  double radius) {
+    // A rounded box fully covers its box less the corners' reach on one axis; the plain box less
+    // that on both is a part of it, and a pixel away from every edge is covered whole.
+    const stage::Rect pixels = toPixels.apply(box);
+    const double rx = radius * std::abs(toPixels.sx), ry = radius * std::abs(toPixels.sy);
+    const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2, pixels.height - 2 * ry - 2};
+    if (inner.empty()) return std::nullopt;
+    return inner;
+}
+
 // --- the display list, built on the calling thread ---
 
 void Renderer::collect(const stage::Clip& clip, const stage::Transform& parent, double parentAlpha,
@@ -85,16 +96,8 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         item.shape = &p;
         item.fill = fill;
         item.stroke = stroke;
-        if (fill && fill->a >= 1 && (p.kind == Kind::Rect || p.kind == Kind::RoundRect)) {
-            // A rounded box fully covers its box less the corners' reach on one axis; the plain box
-            // less that on both is a part of it, and a pixel away from every edge is covered whole.
-            const stage::Rect pixels = toPixels.apply(stage::normalized(p.box));
-            const double rx = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sx) : 0;
-            const double ry = p.kind == Kind::RoundRect ? p.radius * std::abs(toPixels.sy) : 0;
-            const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2,
-                                    pixels.height - 2 * ry - 2};
-            if (!inner.empty()) item.hides = inner;
-        }
+        if (fill && fill->a >= 1 && (p.kind == Kind::Rect || p.kind == Kind::RoundRect))
+            item.hides = coveredWhole(toPixels, stage::normalized(p.box), p.kind == Kind::RoundRect ? p.radius : 0);
     }
 }
 

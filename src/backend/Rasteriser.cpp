@@ -72,30 +72,94 @@ void shapePath(cairo_t* cr, const stage::Primitive& p) {
 
 void setSource(cairo_t* cr, const stage::Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+bool encloses(const stage::Rect& outer, const stage::Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
+           outer.bottom() >= inner.bottom();
+}
+
 }  // namespace
 
 // --- drawing, tile by tile ---
 
-// A filled rectangle or rounded rectangle with an opaque fill and an opaque outline, drawn as two
-// fills: the outline's outer edge in the outline's colour, then its inner edge in the fill's.
-// With round joins those edges are rounded rectangles themselves, so the pixels are those of a
-// fill and a stroke, and cairo fills several times faster than it strokes.
-bool Renderer::drawOpaqueFramedBox(cairo_t* cr, const Item& item) {
-    const stage::Primitive& p = *item.shape;
+namespace {
+
+// The outline of a box or a circle as the edges its stroke would have with round joins: the edge
+// grown and shrunk by half the stroke's width. Empty for shapes whose offset edges are not shapes
+// of the same kind (an ellipse's are not ellipses, a path's are not paths), and for circles that
+// the mapping to pixels would stretch.
+struct OutlineEdges {
+    stage::Rect outer, inner;
+    double outerRadius = 0, innerRadius = 0;
+    bool circle = false;
+    bool innerEmpty() const { return !(inner.width > 0 && inner.height > 0); }
+};
+
+std::optional<OutlineEdges> outlineEdges(const stage::Primitive& p, const stage::Transform& toPixels) {
     using Kind = stage::Primitive::Kind;
-    if ((p.kind != Kind::Rect && p.kind != Kind::RoundRect) || !item.fill || !item.stroke || item.fill->a < 1 ||
-        item.stroke->a < 1)
-        return false;
     const stage::Rect box = stage::normalized(p.box);
     const double half = p.stroke->width / 2;
-    const double radius = p.kind == Kind::RoundRect ? std::min({p.radius, box.width / 2, box.height / 2}) : 0;
+    OutlineEdges e{stage::grow(box, half), stage::grow(box, -half)};
+    switch (p.kind) {
+    case Kind::Rect:
+    case Kind::RoundRect: {
+        const double radius = p.kind == Kind::RoundRect ? std::min({p.radius, box.width / 2, box.height / 2}) : 0;
+        e.outerRadius = radius + half;
+        e.innerRadius = std::max(0.0, radius - half);
+        return e;
+    }
+    case Kind::Ellipse:
+        if (box.width != box.height || std::abs(toPixels.sx) != std::abs(toPixels.sy)) return std::nullopt;
+        e.circle = true;
+        return e;
+    default:
+        return std::nullopt;
+    }
+}
+
+void edgePath(cairo_t* cr, const OutlineEdges& e, bool inner) {
+    const stage::Rect& r = inner ? e.inner : e.outer;
+    if (e.circle) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, r.x + r.width / 2, r.y + r.height / 2, r.width / 2, 0, 2 * kPi);
+        cairo_close_path(cr);
+    } else {
+        roundRectPath(cr, r, inner ? e.innerRadius : e.outerRadius);
+    }
+}
+
+}  // namespace
+
+// A box or circle with an outline, drawn as fills, since cairo fills several times faster than it
+// strokes. With an opaque fill and an opaque outline: the outline's outer edge in the outline's
+// colour, then its inner edge in the fill's. With an outline alone: the ring between the two
+// edges. The pixels are those of the fill and the stroke.
+bool Renderer::drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Rect& tile) {
+    const stage::Primitive& p = *item.shape;
+    if (!item.stroke) return false;
+    const bool opaqueBox = item.fill && item.fill->a >= 1 && item.stroke->a >= 1;
+    if (item.fill && !opaqueBox) return false;
+    const auto edges = outlineEdges(p, item.toPixels);
+    if (!edges) return false;
+    // A tile inside the fill's own part shows the fill alone (a page's panel, say).
+    if (opaqueBox && !edges->circle && !edges->innerEmpty())
+        if (const auto whole = coveredWhole(item.toPixels, edges->inner, edges->innerRadius); whole && encloses(*whole, tile)) {
+            setSource(cr, *item.fill);
+            cairo_paint(cr);
+            return true;
+        }
     setSource(cr, *item.stroke);
-    roundRectPath(cr, stage::grow(box, half), radius + half);
-    cairo_fill(cr);
-    const stage::Rect inner = stage::grow(box, -half);
-    if (inner.width > 0 && inner.height > 0) {
+    edgePath(cr, *edges, false);
+    if (opaqueBox || edges->innerEmpty()) {
+        cairo_fill(cr);
+    } else {
+        edgePath(cr, *edges, true);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+    if (opaqueBox && !edges->innerEmpty()) {
         setSource(cr, *item.fill);
-        roundRectPath(cr, inner, std::max(0.0, radius - half));
+        edgePath(cr, *edges, true);
         cairo_fill(cr);
     }
     return true;
@@ -108,42 +172,47 @@ void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
     CairoPtr owner(cairo_create(tile));
     cairo_t* cr = owner.get();
 
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // What lies under an opaque box that covers the whole tile cannot show: drawing starts there.
+    // Its pixels are the same either way, since each of them is painted over in full.
+    std::optional<std::size_t> hiding;
+    for (std::size_t i = items_.size(); i-- > 0;)
+        if (items_[i].hides && encloses(*items_[i].hides, area)) {
+            hiding = i;
+            break;
+        }
+    const std::size_t first = hiding.value_or(0);
 
     // Nothing drawn off the stage reaches the bars. The clip is kept to whole pixels because
     // cairo clips to a pixel-aligned box without a mask.
     const double stageLeft = std::round(fit_.tx), stageRight = std::round(fit_.tx + stage::Stage::kWidth * fit_.sx);
     const double stageTop = std::round(fit_.ty), stageBottom = std::round(fit_.ty + stage::Stage::kHeight * fit_.sy);
-    cairo_rectangle(cr, stageLeft - left, stageTop - top, stageRight - stageLeft, stageBottom - stageTop);
+    const stage::Rect onStage{stageLeft, stageTop, stageRight - stageLeft, stageBottom - stageTop};
+    // The bars and the stage's colour, unless a box painted over in full hides the whole tile.
+    const bool painted = hiding && encloses(onStage, area);
+    if (!painted) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    cairo_rectangle(cr, onStage.x - left, onStage.y - top, onStage.width, onStage.height);
     cairo_clip(cr);
-    setSource(cr, stage::rgb(kStageColor));
-    cairo_paint(cr);
+    if (!painted) {
+        setSource(cr, stage::rgb(kStageColor));
+        cairo_paint(cr);
+    }
 
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Curves flattened to within a quarter pixel look the same and cost less to fill.
     cairo_set_tolerance(cr, 0.25);
-    // What lies under an opaque box that covers the whole tile cannot show: drawing starts there.
-    // Its pixels are the same either way, since each of them is painted over in full.
-    std::size_t first = 0;
-    for (std::size_t i = items_.size(); i-- > 0;) {
-        const std::optional<stage::Rect>& hides = items_[i].hides;
-        if (hides && hides->x <= area.x && hides->y <= area.y && hides->right() >= area.right() &&
-            hides->bottom() >= area.bottom()) {
-            first = i;
-            break;
-        }
-    }
     for (std::size_t i = first; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (!item.pixels.overlaps(area)) continue;
         setMatrix(cr, item.toPixels, left, top);
         switch (item.kind) {
         case Item::Kind::Shape:
-            if (drawOpaqueFramedBox(cr, item)) break;
+            if (drawOutlineAsFills(cr, item, area)) break;
             shapePath(cr, *item.shape);
             // cairo closes open subpaths for filling only, so a path's line stays open.
             if (item.fill) {

@@ -146,7 +146,10 @@ private:
                         const stage::ColorTransform& color);
     // Adds an area of the target, given in pixels, to what this render draws.
     void damagePixels(const stage::Rect& pixels);
-    static bool drawOpaqueFramedBox(cairo_t* cr, const Item& item);
+    // The pixels that a fill of `box`, rounded by `radius`, covers whole; empty when none are.
+    static std::optional<stage::Rect> coveredWhole(const stage::Transform& toPixels, const stage::Rect& box,
+                                                   double radius);
+    static bool drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Rect& tile);
     // The glyphs of a laid-out text, moved by (dx, dy), in the form drawing takes them.
     static void takeRuns(PangoLayout* layout, double dx, double dy, std::vector<GlyphRun>& runs);
     // Draws the part `at` of the target, which `tile` holds.

@@ -1,5 +1,6 @@
 #include "stage/Damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,9 +16,11 @@ bool covers(const Rect& outer, const Rect& inner) {
 }
 
 // Whether one box over both costs no more area than drawing them apart would.
-bool worthMerging(const Rect& a, const Rect& b) {
-    return a.overlaps(b) || areaOf(a.united(b)) <= areaOf(a) + areaOf(b);
-}
+bool worthMerging(const Rect& a, const Rect& b) { return areaOf(a.united(b)) <= areaOf(a) + areaOf(b); }
+
+// More cells than this and a segment is marked as its box: so long a line crosses most of what
+// lies in its box anyway.
+constexpr double kMostCells = 64;
 
 }  // namespace
 
@@ -25,8 +28,7 @@ void Damage::add(const Rect& r) {
     if (!(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))) return;
     if (r.empty()) return;
     Rect incoming = r;
-    // Swallow every rectangle the incoming one overlaps or sits beside, growing it as it goes, so
-    // the rectangles kept never overlap.
+    // Swallow every rectangle that the incoming one is worth merging with, growing it as it goes.
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects_.size(); ++i) {
@@ -56,6 +58,39 @@ void Damage::add(const Rect& r) {
     rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
     // The joined box may now reach over others: it goes in again as a new one.
     add(joined);
+}
+
+void Damage::addSegment(Point a, Point b, double halfWidth) {
+    if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+          std::isfinite(halfWidth)))
+        return;
+    const double h = std::max(0.0, halfWidth);
+    // u runs along the longer axis, v across it; boxes are cut at multiples of the cell along u.
+    const bool alongX = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    double u0 = alongX ? a.x : a.y, v0 = alongX ? a.y : a.x;
+    double u1 = alongX ? b.x : b.y, v1 = alongX ? b.y : b.x;
+    if (u0 > u1) std::swap(u0, u1), std::swap(v0, v1);
+    const double lo = u0 - h, hi = u1 + h;
+    const auto box = [&](double ua, double ub, double va, double vb) {
+        return alongX ? Rect{ua, va, ub - ua, vb - va} : Rect{va, ua, vb - va, ub - ua};
+    };
+    if ((hi - lo) / kSegmentCell > kMostCells) {
+        add(box(lo, hi, std::min(v0, v1) - h, std::max(v0, v1) + h));
+        return;
+    }
+    // Where the centre line is at `u`, kept to the segment.
+    const auto vAt = [&](double u) {
+        if (u1 == u0) return v0;
+        const double t = std::clamp((u - u0) / (u1 - u0), 0.0, 1.0);
+        return v0 + (v1 - v0) * t;
+    };
+    for (double k = std::floor(lo / kSegmentCell); k * kSegmentCell < hi; ++k) {
+        const double c0 = std::max(lo, k * kSegmentCell), c1 = std::min(hi, (k + 1) * kSegmentCell);
+        // A point of the stroke inside the cell lies within h of the centre line between c0 - h
+        // and c1 + h, and the line is straight there: its ends bound it.
+        const double va = vAt(c0 - h), vb = vAt(c1 + h);
+        add(box(c0, c1, std::min(va, vb) - h, std::max(va, vb) + h));
+    }
 }
 
 void Damage::add(const Damage& other) {

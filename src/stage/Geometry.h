@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,9 +27,16 @@ struct Rect {
     bool contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
     // True when the two rectangles share some area; touching edges do not count.
     bool overlaps(const Rect& o) const { return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom(); }
+    // The box over both; its right and bottom edges reach both rectangles' even where the
+    // subtraction rounds down.
     Rect united(const Rect& o) const {
         const double l = std::min(x, o.x), t = std::min(y, o.y);
-        return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+        const double r = std::max(right(), o.right()), b = std::max(bottom(), o.bottom());
+        double w = r - l, h = b - t;
+        constexpr double up = std::numeric_limits<double>::infinity();
+        while (l + w < r) w = std::nextafter(w, up);
+        while (t + h < b) h = std::nextafter(h, up);
+        return {l, t, w, h};
     }
     bool operator==(const Rect&) const = default;
 };

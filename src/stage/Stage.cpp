@@ -287,28 +287,56 @@ std::optional<Rect> drawnBounds(const Clip& c) {
 }
 }  // namespace
 
-std::optional<Rect> Stage::covered(const Clip& clip, bool& markable) const {
-    markable = false;
+namespace {
+// A clip that draws nothing but this many straight segments or fewer (a connector, say) is marked
+// along them rather than as its box.
+constexpr std::size_t kMostMarkedSegments = 4;
+
+bool onlyFewLines(const Clip& c) {
+    if (c.text()) return false;
+    for (const auto& child : c.children())
+        if (shows(*child)) return false;
+    std::size_t segments = 0;
+    for (const Primitive& p : c.graphics().primitives()) {
+        if (p.kind != Primitive::Kind::Path || p.fill || !p.stroke || p.points.empty()) return false;
+        segments += std::max<std::size_t>(1, p.points.size() - 1);
+    }
+    return segments > 0 && segments <= kMostMarkedSegments;
+}
+}  // namespace
+
+std::optional<Transform> Stage::markableToStage(const Clip& clip) const {
     Transform toStage = clip.transform();
     for (const Clip* at = &clip; at != this;) {
         at = at->parent_;
         if (!at || at->damagePending_ || !shows(*at)) return std::nullopt;
         toStage = at->transform().after(toStage);
     }
-    markable = true;
-    if (!shows(clip)) return std::nullopt;
-    const auto local = drawnBounds(clip);
-    if (!local) return std::nullopt;
-    return toStage.apply(*local);
+    return toStage;
+}
+
+void Stage::markDrawn(const Clip& clip, const Transform& toStage) {
+    if (!shows(clip)) return;
+    if (onlyFewLines(clip)) {
+        const double widthScale = std::max(std::abs(toStage.sx), std::abs(toStage.sy));
+        for (const Primitive& p : clip.graphics().primitives()) {
+            const double half = p.stroke->width / 2 * widthScale;
+            // A lone point is a dot, drawn with its round caps.
+            if (p.points.size() == 1) damage_.addSegment(toStage.apply(p.points[0]), toStage.apply(p.points[0]), half);
+            for (std::size_t i = 1; i < p.points.size(); ++i)
+                damage_.addSegment(toStage.apply(p.points[i - 1]), toStage.apply(p.points[i]), half);
+        }
+        return;
+    }
+    if (const auto local = drawnBounds(clip)) damage_.add(toStage.apply(*local));
 }
 
 void Stage::clipChanging(Clip& clip) {
     ++revision_;
     if (clip.damagePending_) return;
-    bool markable = false;
-    const auto area = covered(clip, markable);
-    if (!markable) return;
-    if (area) damage_.add(*area);
+    const auto toStage = markableToStage(clip);
+    if (!toStage) return;
+    markDrawn(clip, *toStage);
     clip.damagePending_ = true;
     changed_.push_back(&clip);
 }
@@ -320,10 +348,8 @@ void Stage::forgetChanged(const Clip& clip) {
 void Stage::settleDamage() {
     if (changed_.empty()) return;
     // Every area first, the marks after: a clip inside another changed one is covered by that one.
-    for (const Clip* c : changed_) {
-        bool markable = false;
-        if (const auto area = covered(*c, markable); area && markable) damage_.add(*area);
-    }
+    for (const Clip* c : changed_)
+        if (const auto toStage = markableToStage(*c)) markDrawn(*c, *toStage);
     for (Clip* c : changed_) c->damagePending_ = false;
     changed_.clear();
 }

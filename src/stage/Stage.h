@@ -153,10 +153,11 @@ private:
     void forgetChanged(const Clip& clip);
     void noteHitChange() { ++revision_; }
     void settleDamage();
-    // The stage area `clip` and its subtree draw in, or empty when it draws nothing; `markable` is
-    // false when it should not be marked at all: off the stage, inside a hidden clip, or inside one
-    // already marked, whose marks cover it.
-    std::optional<Rect> covered(const Clip& clip, bool& markable) const;
+    // How `clip` maps onto the stage, or empty when it should not be marked at all: off the stage,
+    // inside a hidden clip, or inside one already marked, whose marks cover it.
+    std::optional<Transform> markableToStage(const Clip& clip) const;
+    // Adds the stage areas that `clip` and its subtree draw in to the damage.
+    void markDrawn(const Clip& clip, const Transform& toStage);
 
     std::filesystem::path appDir_;
     AudioDevice* audio_;

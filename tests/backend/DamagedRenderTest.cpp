@@ -14,6 +14,7 @@
 
 #include "backend/Renderer.h"
 #include "stage/Stage.h"
+#include "exercises/LineFixture.h"
 #include "support/CourseDriver.h"
 #include "support/Harness.h"
 
@@ -409,6 +410,42 @@ TEST(DamagedRenderOfTheCourse, EveryKindOfPageEqualsAFullRender) {
     w.pageThrough("dictionary");
 
     EXPECT_GT(w.renders.compared(), 100);
+}
+
+// Unit 7's workbook page of eight items, its last one dragged to and fro towards the first target
+// as the benchmark drags it: its connector is marked along its length, not as its box, and every
+// frame equals a full render.
+class LineDragRender : public testing::Test, protected linetest::LinePage {};
+
+TEST_F(LineDragRender, TheConnectorIsMarkedAlongItsLengthAndEachFrameEqualsAFullRender) {
+    open(7, "workbook", "exe_phonics_ccopy2_37");
+    stage::Stage& st = d.h.stage();
+    TwoRenders renders(st);
+    renders.draw();
+    constexpr std::size_t kLast = 7;
+    const stage::Point from = d.h.aim(item(kLast)), to = middle(target(0));
+    d.h.moveTo(from);
+    d.h.pressAt(from);
+    ASSERT_EQ(st.dragged(), &item(kLast));
+    constexpr int kSteps = 24;
+    for (int i = 1; i <= 2 * kSteps; ++i) {
+        const double along = (i <= kSteps ? i : 2 * kSteps - i) / double(kSteps);
+        d.h.moveTo({from.x + (to.x - from.x) * along, from.y + (to.y - from.y) * along});
+        tick();
+        // Back at its home the item shows no connector.
+        const auto line = connector(kLast);
+        ASSERT_EQ(line.has_value(), along > 0) << "step " << i;
+        const stage::Rect box = line ? stage::grow(stage::pointsBox({line->from, line->to}), 1.5) : stage::Rect{};
+        // Where the line is long on both axes, the marks cover a small part of its box.
+        if (box.width > 200 && box.height > 100) {
+            EXPECT_LT(st.damage().area(), 0.4 * box.width * box.height) << "step " << i;
+        }
+        renders.draw();
+        if (i % 4 == 0) renders.compare("dragging the line, step " + std::to_string(i));
+    }
+    d.h.releaseAt(from);
+    tick(10);
+    renders.compare("after letting go");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Damage: a change to a clip marks the stage areas it covered before and covers after, and nothing
-// else; a playing clip that shows nothing new marks nothing; the rectangles stay few and apart.
+// else; a playing clip that shows nothing new marks nothing; the rectangles stay few, and a line is
+// marked along its length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "stage/Damage.h"
@@ -244,7 +247,44 @@ TEST(Damage, InkBeyondATextFieldsBoxIsMarkedWhereItWasDrawn) {
 
 // --- merging ---
 
-TEST(DamageRects, StayFewApartAndCoverEverythingAdded) {
+bool inside(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
+           outer.bottom() >= inner.bottom();
+}
+
+bool anyHolds(const Rects& rects, stage::Point p) {
+    return std::any_of(rects.begin(), rects.end(), [&](const Rect& k) { return k.contains(p); });
+}
+
+// Points of a stroke of `half` on each side of the segment a-b, round caps included: along the
+// centre line and on both edges, and around each end.
+std::vector<stage::Point> strokePoints(stage::Point a, stage::Point b, double half) {
+    std::vector<stage::Point> pts;
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    const double nx = length > 0 ? -dy / length : 0, ny = length > 0 ? dx / length : 1;
+    for (int i = 0; i <= 200; ++i) {
+        const double t = i / 200.0;
+        for (double off : {-half, -half / 2, 0.0, half / 2, half})
+            pts.push_back({a.x + dx * t + nx * off, a.y + dy * t + ny * off});
+    }
+    for (const stage::Point end : {a, b})
+        for (int k = 0; k < 32; ++k)
+            pts.push_back({end.x + half * std::cos(k * M_PI / 16), end.y + half * std::sin(k * M_PI / 16)});
+    return pts;
+}
+
+// No two rectangles kept would be worth one box over both.
+void expectNoPairWorthMerging(const stage::Damage& d) {
+    const Rects& r = d.rects();
+    for (std::size_t i = 0; i < r.size(); ++i)
+        for (std::size_t j = i + 1; j < r.size(); ++j) {
+            const Rect u = r[i].united(r[j]);
+            EXPECT_GT(u.width * u.height, r[i].width * r[i].height + r[j].width * r[j].height)
+                << show(r[i]) << " and " << show(r[j]) << " would cost no more as one";
+        }
+}
+
+TEST(DamageRects, StayFewAndCoverEverythingAdded) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> at(0, 1000), size(1, 80);
     stage::Damage d;
@@ -256,16 +296,89 @@ TEST(DamageRects, StayFewApartAndCoverEverythingAdded) {
         ASSERT_LE(d.rects().size(), stage::Damage::kMaxRects);
     }
     for (const Rect& r : added)
-        EXPECT_TRUE(std::any_of(d.rects().begin(), d.rects().end(),
-                                [&](const Rect& k) {
-                                    return k.x <= r.x && k.y <= r.y && k.right() >= r.right() &&
-                                           k.bottom() >= r.bottom();
-                                }))
+        EXPECT_TRUE(std::any_of(d.rects().begin(), d.rects().end(), [&](const Rect& k) { return inside(k, r); }))
             << show(r) << " is not covered";
-    for (std::size_t i = 0; i < d.rects().size(); ++i)
-        for (std::size_t j = i + 1; j < d.rects().size(); ++j)
-            EXPECT_FALSE(d.rects()[i].overlaps(d.rects()[j]))
-                << show(d.rects()[i]) << " overlaps " << show(d.rects()[j]);
+    expectNoPairWorthMerging(d);
+}
+
+TEST(DamageRects, BoxesOverlappingMuchBecomeOne) {
+    stage::Damage d;
+    d.add({100, 100, 100, 50});
+    d.add({104, 102, 100, 50});
+    EXPECT_TRUE(sameRects(d.rects(), {{100, 100, 104, 52}})) << show(d.rects());
+}
+
+// A stroked segment is marked as boxes along it: every point of its stroke lies in one of them,
+// they cover far less than the segment's box, and their number stays within the limit.
+struct SegmentCase {
+    const char* name;
+    stage::Point a, b;
+    double half;
+    double mostShareOfBox;  // of the segment's box, stroke included
+};
+
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
+const SegmentCase kSegments[] = {
+    {"ShallowDiagonal", {100, 100}, {700, 400}, 1.5, 0.35},
+    {"SteepDiagonal", {300, 80}, {420, 700}, 1.5, 0.4},
+    {"FortyFiveDegreesBackwards", {800, 100}, {300, 600}, 5, 0.35},
+    {"Horizontal", {50, 300}, {900, 300}, 2, 1.0},
+    {"ShortWithinOneCell", {10, 10}, {30, 40}, 1.5, 1.0},
+    {"ADot", {500, 500}, {500, 500}, 4, 1.0},
+};
+
+class SegmentDamage : public ::testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SegmentDamage, CoversItsStrokeWithBoxesAlongIt) {
+    const SegmentCase& c = GetParam();
+    stage::Damage d;
+    d.addSegment(c.a, c.b, c.half);
+    ASSERT_FALSE(d.empty());
+    EXPECT_LE(d.rects().size(), stage::Damage::kMaxRects);
+    for (const stage::Point p : strokePoints(c.a, c.b, c.half))
+        EXPECT_TRUE(anyHolds(d.rects(), p)) << "(" << p.x << ", " << p.y << ") of the stroke is not marked";
+    const Rect box = stage::grow(stage::pointsBox({c.a, c.b}), c.half);
+    EXPECT_LE(d.area(), c.mostShareOfBox * box.width * box.height + 1e-9) << show(d.rects());
+    expectNoPairWorthMerging(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, SegmentDamage, ::testing::ValuesIn(kSegments),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SegmentDamage, ALineMovedALittleMarksItsOldAndNewPlacesCellByCell) {
+    // A connector from its home to the pointer, drawn again a few points further on: the old
+    // and new boxes of each cell become one, instead of one box over the whole line.
+    const stage::Point home{100, 600}, before{600, 200}, after{606, 196};
+    stage::Damage d;
+    d.addSegment(home, before, 1.5);
+    d.addSegment(home, after, 1.5);
+    for (const auto& [a, b] : {std::pair{home, before}, std::pair{home, after}})
+        for (const stage::Point p : strokePoints(a, b, 1.5)) EXPECT_TRUE(anyHolds(d.rects(), p));
+    const Rect box = stage::grow(stage::pointsBox({home, before, after}), 1.5);
+    EXPECT_LT(d.area(), 0.35 * box.width * box.height) << show(d.rects());
+}
+
+TEST(SegmentDamage, ALineOfAClipIsMarkedAlongItAndAnythingElseAsItsBox) {
+    Scene s;
+    Clip& line = Scene::add(s.st, 0, 0);
+    line.graphics().lineStyle(3, 0x333333);
+    line.graphics().moveTo(100, 100);
+    line.graphics().lineTo(700, 500);
+    s.st.takeDamage();
+    line.setAlpha(0.5);
+    const double alongIt = s.st.damage().area();
+    for (const stage::Point p : strokePoints({100, 100}, {700, 500}, 1.5)) EXPECT_TRUE(anyHolds(s.st.damage().rects(), p));
+    EXPECT_LT(alongIt, 0.35 * 603 * 403) << show(s.st.damage().rects());
+
+    // Filled, or with a child beside it, the clip is marked as its box.
+    s.st.takeDamage();
+    line.graphics().beginFill(0x00ff00);
+    line.graphics().drawRect(650, 450, 10, 10);
+    line.graphics().endFill();
+    s.st.takeDamage();
+    line.setAlpha(0.4);
+    EXPECT_TRUE(sameRects(s.st.damage().rects(), {{98.5, 98.5, 603, 403}})) << show(s.st.damage().rects());
 }
 
 TEST(DamageRects, IgnoreEmptyAndNonFiniteAreas) {
