@@ -117,7 +117,9 @@ void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text
 
 void Renderer::collectPicture(const stage::Primitive& p, const stage::Transform& toPixels, double alpha,
                               const stage::ColorTransform& color) {
-    if (p.box.width == 0 || p.box.height == 0) return;
+    // A box that is empty or not finite shows nothing, and could not be told from another.
+    const stage::Rect& b = p.box;
+    if (b.width == 0 || b.height == 0 || !std::isfinite(b.x + b.y + b.width + b.height)) return;
     const PictureArt& art = pictureFor(p);
     if (art.frame) {
         if (auto stroke = shown(art.frame->stroke->color, alpha, color)) {

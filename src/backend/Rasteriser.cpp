@@ -11,12 +11,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void setMatrix(cairo_t* cr, const stage::Transform& t, int left, int top) {
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, t.sx, 0, 0, t.sy, t.tx - left, t.ty - top);
-    cairo_set_matrix(cr, &m);
-}
-
 void roundRectPath(cairo_t* cr, const stage::Rect& r, double radius) {
     radius = std::min({radius, std::abs(r.width) / 2, std::abs(r.height) / 2});
     if (radius <= 0) {
@@ -165,6 +159,29 @@ bool Renderer::drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Re
     return true;
 }
 
+void Renderer::setShapeState(cairo_t* cr) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Curves flattened to within a quarter pixel look the same and cost less to fill.
+    cairo_set_tolerance(cr, 0.25);
+}
+
+void Renderer::drawShape(cairo_t* cr, const Item& item, const stage::Rect& area) {
+    if (drawOutlineAsFills(cr, item, area)) return;
+    shapePath(cr, *item.shape);
+    // cairo closes open subpaths for filling only, so a path's line stays open.
+    if (item.fill) {
+        setSource(cr, *item.fill);
+        cairo_fill_preserve(cr);
+    }
+    if (item.stroke) {
+        setSource(cr, *item.stroke);
+        cairo_set_line_width(cr, item.shape->stroke->width);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_new_path(cr);
+}
+
 void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
     const int left = at.x, top = at.y;
     const stage::Rect area{static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.width),
@@ -202,29 +219,18 @@ void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
         cairo_paint(cr);
     }
 
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // Curves flattened to within a quarter pixel look the same and cost less to fill.
-    cairo_set_tolerance(cr, 0.25);
+    setShapeState(cr);
     for (std::size_t i = first; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (!item.pixels.overlaps(area)) continue;
+        if (item.sprite) {
+            copySprite(cr, item, left, top);
+            continue;
+        }
         setMatrix(cr, item.toPixels, left, top);
         switch (item.kind) {
         case Item::Kind::Shape:
-            if (drawOutlineAsFills(cr, item, area)) break;
-            shapePath(cr, *item.shape);
-            // cairo closes open subpaths for filling only, so a path's line stays open.
-            if (item.fill) {
-                setSource(cr, *item.fill);
-                cairo_fill_preserve(cr);
-            }
-            if (item.stroke) {
-                setSource(cr, *item.stroke);
-                cairo_set_line_width(cr, item.shape->stroke->width);
-                cairo_stroke_preserve(cr);
-            }
-            cairo_new_path(cr);
+            drawShape(cr, item, area);
             break;
         case Item::Kind::Image: {
             const stage::Rect& box = item.shape->box;

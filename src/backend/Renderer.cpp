@@ -82,6 +82,8 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     releaseFontsOfUnloaded();
     // Text laid out anew may reach further than the stage knew: collecting adds that to the damage.
     collect(stage, fit_, 1, stage::ColorTransform{}, stage.focus());
+    for (Item& item : items_)
+        if (item.kind == Item::Kind::Shape) keepSprite(item);
     if (pixelDamage_.empty()) {
         items_.clear();
         return false;
@@ -116,6 +118,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
                 const int x = column * tileWidth, y = row * kTileRows;
                 tiles.push_back({x, y, std::min(tileWidth, width - x), std::min(kTileRows, height - y)});
             }
+    drawSprites(tiles);
     double area = 0;
     for (const PixelRect& t : tiles) area += static_cast<double>(t.width) * t.height;
     const int threads = area >= kThreadedPixels ? static_cast<int>(workers_->size()) + 1 : 1;
@@ -137,6 +140,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     // Layouts of fields that were not drawn belong to clips gone or hidden, and so do pictures.
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
     std::erase_if(pictures_, [&](const auto& entry) { return entry.second.glyphs.frame != frames_; });
+    std::erase_if(sprites_, [&](const auto& entry) { return entry.second.frame != frames_; });
     drawnStage_ = stage.weak_from_this();
     drawnWidth_ = width;
     drawnHeight_ = height;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     // Pictures laid out and kept: those the last render drew.
     std::size_t cachedPictures() const { return pictures_.size(); }
 
+    // Small shapes kept drawn: those the last render showed, one for each form.
+    std::size_t cachedSprites() const { return sprites_.size(); }
+
     // The pictures kept, for checks of what they cost.
     const ImageCache& images() const { return images_; }
 
@@ -106,6 +110,31 @@ private:
         stage::Rect caret;   // where the caret shows while the field has the focus
         std::uint64_t frame = 0;
     };
+    // A small shape drawn once into premultiplied pixels of its own, which every tile it reaches
+    // copies: cairo takes microseconds to fill a shape's antialiased edges, a copy far less. It is
+    // kept while a shape of the same form stands on screen at the same fraction of a pixel; the
+    // pixels are drawn once a tile needs them.
+    struct Sprite {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::uint64_t frame = 0;  // the last render that showed it
+    };
+    // A shape's form as its sprite draws it: kind, box, outline, colours, and the mapping to the
+    // sprite's pixels.
+    struct SpriteKey {
+        stage::Primitive::Kind kind;
+        double sx, sy, tx, ty;
+        stage::Rect box;
+        double radius, strokeWidth;
+        stage::Rgba fill, stroke;  // alpha 0 where there is none
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const;
+    };
+    // Shapes larger than this many pixels are drawn in every tile they reach.
+    static constexpr double kMostSpritePixels = 256 * 256;
+
     // One thing to draw, with everything it needs already resolved: placement in pixels, colours
     // through the colour transform and times the alpha, the image or the glyphs.
     struct Item {
@@ -121,6 +150,16 @@ private:
         const Layout* text = nullptr;
         stage::Rgba color;
         std::optional<stage::Rect> caret;
+        Sprite* sprite = nullptr;  // a shape drawn from its sprite, whose corner is at (spriteX, spriteY)
+        int spriteX = 0, spriteY = 0;
+    };
+    // What a picture shows and the box it is fitted into.
+    struct PictureKey {
+        std::string emoji, word;
+        double x, y, width, height;
+        bool operator<(const PictureKey& o) const {
+            return std::tie(emoji, word, x, y, width, height) < std::tie(o.emoji, o.word, o.x, o.y, o.width, o.height);
+        }
     };
     // A picture as drawn: the picture font's glyphs fitted into its box, or, where that font cannot
     // draw it, its word in a frame. `glyphs.frame` is the last render that drew it.
@@ -150,6 +189,17 @@ private:
     static std::optional<stage::Rect> coveredWhole(const stage::Transform& toPixels, const stage::Rect& box,
                                                    double radius);
     static bool drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Rect& tile);
+    // Draws a shape item, `area` being the part of the target that `cr` holds.
+    static void drawShape(cairo_t* cr, const Item& item, const stage::Rect& area);
+    // Round caps and joins, and the flattening of curves, as every shape is drawn.
+    static void setShapeState(cairo_t* cr);
+    // Maps an item's coordinates onto a part of the target whose corner is (left, top).
+    static void setMatrix(cairo_t* cr, const stage::Transform& t, int left, int top);
+    // Gives a shape item small enough its sprite, keeping the one it had.
+    void keepSprite(Item& item);
+    // Draws the sprites that these tiles need and that are not drawn yet.
+    void drawSprites(const std::vector<PixelRect>& tiles);
+    static void copySprite(cairo_t* cr, const Item& item, int left, int top);
     // The glyphs of a laid-out text, moved by (dx, dy), in the form drawing takes them.
     static void takeRuns(PangoLayout* layout, double dx, double dy, std::vector<GlyphRun>& runs);
     // Draws the part `at` of the target, which `tile` holds.
@@ -159,7 +209,8 @@ private:
     PangoContextPtr context_;
     ImageCache images_;
     std::unordered_map<const stage::Clip*, Layout> layouts_;
-    std::map<std::string, PictureArt> pictures_;           // by what they show and their box
+    std::map<PictureKey, PictureArt> pictures_;
+    std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::vector<std::weak_ptr<stage::Module>> fontUsers_;  // the modules whose clips drew glyphs
     std::vector<Item> items_;
     std::unique_ptr<WorkerPool> workers_;

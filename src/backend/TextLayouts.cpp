@@ -133,14 +133,13 @@ void Renderer::takeRuns(PangoLayout* layout, double dx, double dy, std::vector<G
 
 const Renderer::PictureArt& Renderer::pictureFor(const stage::Primitive& p) {
     const stage::Rect box = stage::normalized(p.box);
-    std::string key = p.emoji + '\x1f' + p.word;
-    for (double v : {box.x, box.y, box.width, box.height}) key += '\x1f' + std::to_string(v);
+    PictureKey key{p.emoji, p.word, box.x, box.y, box.width, box.height};
     const auto found = pictures_.find(key);
     if (found != pictures_.end()) {
         found->second.glyphs.frame = frames_;
         return found->second;
     }
-    PictureArt& art = pictures_[key];
+    PictureArt& art = pictures_[std::move(key)];
     art.glyphs.extent = box;
     art.glyphs.frame = frames_;
 

@@ -537,6 +537,46 @@ TEST_F(RendererTest, KeepsLayoutsOfTheFieldsItDrawsOnly) {
     EXPECT_EQ(renderer.cachedLayouts(), 0u);
 }
 
+TEST_F(RendererTest, SmallShapesAreDrawnFromSpritesKeptWhileTheyShow) {
+    // Two rings a whole number of pixels apart share a sprite; one half a pixel off has its own;
+    // a panel too large for one is drawn in each tile.
+    auto ring = [&](double x, double y) -> Clip& {
+        Clip& c = addClip(st);
+        c.setPosition(x, y);
+        c.graphics().lineStyle(6, 0x0000ff);
+        c.graphics().beginFill(0xff0000);
+        c.graphics().drawEllipse(0, 0, 60, 60);
+        return c;
+    };
+    Clip& panel = addClip(st);
+    panel.graphics().lineStyle(4, 0x000000);
+    panel.graphics().beginFill(0xffff00);
+    panel.graphics().drawRoundRect(50, 400, 900, 300, 20);
+    ring(100, 100);
+    ring(300, 120);
+    Clip& offset = ring(500.5, 100);
+    draw();
+    EXPECT_EQ(renderer.cachedSprites(), 2u);
+    for (const Point centre : {Point{130, 130}, Point{330, 150}, Point{530, 130}}) {
+        EXPECT_TRUE(near(pixel(centre), {255, 0, 0})) << centre.x << ": " << pixel(centre);
+        EXPECT_TRUE(near(pixel(centre.x - 30, centre.y), {0, 0, 255})) << centre.x << ": " << pixel(centre.x - 30, centre.y);
+        EXPECT_TRUE(near(pixel(centre.x - 36, centre.y), kWhite)) << centre.x << ": " << pixel(centre.x - 36, centre.y);
+    }
+    EXPECT_TRUE(near(pixel(500, 550), {255, 255, 0}));
+    EXPECT_TRUE(near(pixel(50, 550), kBlack));
+
+    // Moved half a pixel, then taken off: its sprite goes with the form it had.
+    offset.setX(500);
+    draw();
+    EXPECT_EQ(renderer.cachedSprites(), 1u);
+    EXPECT_TRUE(near(pixel(500, 130), {0, 0, 255}));
+    EXPECT_TRUE(near(pixel(493, 130), kWhite));
+    st.removeChild(offset);
+    draw();
+    EXPECT_EQ(renderer.cachedSprites(), 1u);
+    EXPECT_TRUE(near(pixel(530, 130), kWhite));
+}
+
 // --- drawing only when something changed ---
 
 TEST_F(RendererTest, DrawsAgainOnlyWhenTheStageOrTheSizeChanged) {
