@@ -72,6 +72,7 @@ void Renderer::collectGraphics(const stage::Clip& clip, const stage::Transform& 
         using Kind = stage::Primitive::Kind;
         if (p.kind == Kind::Picture) {
             noteFontUser(clip.module());
+            noteGlyphScale(toPixels);
             collectPicture(p, toPixels, alpha, color);
             continue;
         }
@@ -107,6 +108,7 @@ void Renderer::collectText(const stage::Clip& clip, const stage::TextField& text
     const auto ink = shown(stage::rgb(text.format().color), alpha, color);
     if (!ink) return;
     noteFontUser(clip.module());
+    noteGlyphScale(toPixels);
     const Layout& l = layoutFor(clip, text, toPixels);
     const std::optional<stage::Rect> caret = focused && text.input() ? std::optional(l.caret) : std::nullopt;
     Item& item = push(Item::Kind::Text, toPixels, caret ? l.extent.united(*caret) : l.extent);

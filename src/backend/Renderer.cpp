@@ -141,6 +141,7 @@ bool Renderer::render(stage::Stage& stage, cairo_surface_t* target, bool force) 
     std::erase_if(layouts_, [&](const auto& entry) { return entry.second.frame != frames_; });
     std::erase_if(pictures_, [&](const auto& entry) { return entry.second.glyphs.frame != frames_; });
     std::erase_if(sprites_, [&](const auto& entry) { return entry.second.frame != frames_; });
+    releaseFontsOfPastScales();
     drawnStage_ = stage.weak_from_this();
     drawnWidth_ = width;
     drawnHeight_ = height;
@@ -171,8 +172,23 @@ void Renderer::releaseFontsOfUnloaded() {
     // walks through the course would otherwise pile up those of every page seen.
     if (std::erase_if(fontUsers_, stage::goneOrUnloaded) == 0) return;
     releaseIdleFonts();
+    glyphScales_.clear();
     // The glyphs were small blocks among others that stay, so the heap cannot shrink over them by
     // itself: their pages go back to the system here.
+    malloc_trim(0);
+}
+
+}  // namespace backend
+
+namespace backend {
+
+void Renderer::noteGlyphScale(const stage::Transform& toPixels) { glyphScales_.emplace(toPixels.sx, toPixels.sy); }
+
+void Renderer::releaseFontsOfPastScales() {
+    if (glyphScales_.size() <= kMostGlyphScales) return;
+    releaseIdleFonts();
+    glyphScales_.clear();
+    ++idleFontReleases_;
     malloc_trim(0);
 }
 

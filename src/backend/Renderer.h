@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // Damaged areas smaller than this many pixels are drawn on the calling thread alone: waking
     // the others costs more than it gains.
     static constexpr double kThreadedPixels = 512 * 1024;
+    // Glyphs drawn at more scales than this since cairo's idle fonts last went let them go (cairo
+    // keeps 256, with every glyph they drew: megabytes for pictures).
+    static constexpr std::size_t kMostGlyphScales = 32;
 
     // A rectangle of the target, in whole pixels.
     struct PixelRect {
@@ -80,6 +85,8 @@ public:
     // Pictures laid out and kept: those the last render drew.
     std::size_t cachedPictures() const { return pictures_.size(); }
 
+    // How often cairo's idle fonts were let go because glyphs had been drawn at many scales.
+    std::size_t idleFontReleases() const { return idleFontReleases_; }
     // Small shapes kept drawn: those the last render showed, one for each form.
     std::size_t cachedSprites() const { return sprites_.size(); }
 
@@ -181,6 +188,11 @@ private:
     void noteFontUser(const std::shared_ptr<stage::Module>& module);
     // Lets cairo's idle fonts go, with their glyphs, once a module that drew glyphs is unloaded.
     void releaseFontsOfUnloaded();
+    // Notes the scale glyphs are drawn at: cairo makes a font, and keeps its glyphs, for each.
+    void noteGlyphScale(const stage::Transform& toPixels);
+    // Lets the idle fonts go once glyphs were drawn at many scales since they last went, as text
+    // and pictures do while they grow or shrink, each frame at a new size.
+    void releaseFontsOfPastScales();
     void collectPicture(const stage::Primitive& picture, const stage::Transform& toPixels, double alpha,
                         const stage::ColorTransform& color);
     // Adds an area of the target, given in pixels, to what this render draws.
@@ -212,6 +224,8 @@ private:
     std::map<PictureKey, PictureArt> pictures_;
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites_;
     std::vector<std::weak_ptr<stage::Module>> fontUsers_;  // the modules whose clips drew glyphs
+    std::set<std::pair<double, double>> glyphScales_;      // since the idle fonts last went
+    std::size_t idleFontReleases_ = 0;
     std::vector<Item> items_;
     std::unique_ptr<WorkerPool> workers_;
     std::uint64_t frames_ = 0;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <cstdlib>
 
 #include "backend/Renderer.h"
 
@@ -29,6 +30,7 @@ std::size_t Renderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
 }
 
 void Renderer::keepSprite(Item& item) {
+    if (getenv("NOSPRITE")) return;
     using Kind = stage::Primitive::Kind;
     const stage::Primitive& p = *item.shape;
     if (p.kind != Kind::Rect && p.kind != Kind::RoundRect && p.kind != Kind::Ellipse) return;

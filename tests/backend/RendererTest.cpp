@@ -628,4 +628,28 @@ TEST_F(RendererTest, PictureShowsTheGlyphOrItsWordInAFrame) {
     EXPECT_LT(word->height, 100);
 }
 
+TEST_F(RendererTest, IdleFontsGoWhileAPictureGrowsAndStayWhileItStandsStill) {
+    // A picture and a label seen at one scale frame after frame make no font of a new size.
+    Clip& picture = addClip(st);
+    picture.graphics().drawPicture("\U0001F34E", "apple", 0, 0, 100, 100);
+    picture.setPosition(100, 100);
+    addText(st, {400, 100, 300, 40}, "a label");
+    for (int i = 0; i < 60; ++i) {
+        picture.setX(100 + i);
+        draw();
+    }
+    EXPECT_EQ(renderer.idleFontReleases(), 0u);
+
+    // Growing, it is drawn at a new size each frame: cairo would keep a font with its glyphs for
+    // each of them.
+    for (int i = 0; i < 120; ++i) {
+        picture.setScale(1 + i / 100.0);
+        draw();
+    }
+    EXPECT_GE(renderer.idleFontReleases(), 3u);
+    EXPECT_LE(renderer.idleFontReleases(), 120u / backend::Renderer::kMostGlyphScales);
+    const Pixel middle = pixel(100 + 110, 100 + 110);
+    EXPECT_GT(middle.r, 150) << "the apple is not drawn after its fonts went: " << middle;
+}
+
 }  // namespace
