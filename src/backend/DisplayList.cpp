@@ -33,7 +33,8 @@ std::optional<stage::Rect> Renderer::coveredWhole(const stage::Transform& toPixe
     // that on both is a part of it, and a pixel away from every edge is covered whole.
     const stage::Rect pixels = toPixels.apply(box);
     const double rx = radius * std::abs(toPixels.sx), ry = radius * std::abs(toPixels.sy);
-    const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2, pixels.height - 2 * ry - 2};
+    const stage::Rect inner{pixels.x + rx + 1, pixels.y + ry + 1, pixels.width - 2 * rx - 2,
+                            pixels.height - 2 * ry - 2};
     if (inner.empty()) return std::nullopt;
     return inner;
 }

@@ -136,7 +136,8 @@ bool Renderer::drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Re
     if (!edges) return false;
     // A tile inside the fill's own part shows the fill alone (a page's panel, say).
     if (opaqueBox && !edges->circle && !edges->innerEmpty())
-        if (const auto whole = coveredWhole(item.toPixels, edges->inner, edges->innerRadius); whole && encloses(*whole, tile)) {
+        if (const auto whole = coveredWhole(item.toPixels, edges->inner, edges->innerRadius);
+            whole && encloses(*whole, tile)) {
             setSource(cr, *item.fill);
             cairo_paint(cr);
             return true;
@@ -184,8 +185,7 @@ void Renderer::drawShape(cairo_t* cr, const Item& item, const stage::Rect& area)
 
 void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
     const int left = at.x, top = at.y;
-    const stage::Rect area{static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.width),
-                           static_cast<double>(at.height)};
+    const stage::Rect area = at.rect();
     CairoPtr owner(cairo_create(tile));
     cairo_t* cr = owner.get();
 

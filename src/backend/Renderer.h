@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "backend/Cairo.h"
@@ -48,6 +48,7 @@ public:
     struct PixelRect {
         int x = 0, y = 0, width = 0, height = 0;
         bool operator==(const PixelRect&) const = default;
+        stage::Rect rect() const { return {double(x), double(y), double(width), double(height)}; }
     };
 
     // `threads`: how many threads share the drawing of a frame, each drawing a band of rows;
@@ -140,7 +141,7 @@ private:
         std::size_t operator()(const SpriteKey& k) const;
     };
     // Shapes larger than this many pixels are drawn in every tile they reach.
-    static constexpr double kMostSpritePixels = 256 * 256;
+    static constexpr double kMostSpritePixels = 128 * 128;
 
     // One thing to draw, with everything it needs already resolved: placement in pixels, colours
     // through the colour transform and times the alpha, the image or the glyphs.
@@ -207,7 +208,7 @@ private:
     static void setShapeState(cairo_t* cr);
     // Maps an item's coordinates onto a part of the target whose corner is (left, top).
     static void setMatrix(cairo_t* cr, const stage::Transform& t, int left, int top);
-    // Gives a shape item small enough its sprite, keeping the one it had.
+    // Gives a rounded box or ellipse small enough its sprite, keeping the one it had.
     void keepSprite(Item& item);
     // Draws the sprites that these tiles need and that are not drawn yet.
     void drawSprites(const std::vector<PixelRect>& tiles);

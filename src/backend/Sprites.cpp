@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <cstdlib>
 
 #include "backend/Renderer.h"
 
@@ -10,7 +9,9 @@ namespace backend {
 
 namespace {
 
-void mix(std::size_t& seed, double v) { seed ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void mix(std::size_t& seed, double v) {
+    seed ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 }  // namespace
 
@@ -30,10 +31,10 @@ std::size_t Renderer::SpriteKeyHash::operator()(const SpriteKey& k) const {
 }
 
 void Renderer::keepSprite(Item& item) {
-    if (getenv("NOSPRITE")) return;
     using Kind = stage::Primitive::Kind;
     const stage::Primitive& p = *item.shape;
-    if (p.kind != Kind::Rect && p.kind != Kind::RoundRect && p.kind != Kind::Ellipse) return;
+    // Plain rectangles cairo fills about as fast as a sprite is copied.
+    if (p.kind != Kind::RoundRect && p.kind != Kind::Ellipse) return;
     const stage::Rect& px = item.pixels;
     if (!std::isfinite(px.x + px.y + px.width + px.height)) return;
     const double left = std::floor(px.x), top = std::floor(px.y);
@@ -66,9 +67,8 @@ void Renderer::keepSprite(Item& item) {
 void Renderer::drawSprites(const std::vector<PixelRect>& tiles) {
     for (const Item& item : items_) {
         if (!item.sprite || !item.sprite->pixels.empty()) continue;
-        const bool reached = std::any_of(tiles.begin(), tiles.end(), [&](const PixelRect& t) {
-            return item.pixels.overlaps({double(t.x), double(t.y), double(t.width), double(t.height)});
-        });
+        const bool reached =
+            std::any_of(tiles.begin(), tiles.end(), [&](const PixelRect& t) { return item.pixels.overlaps(t.rect()); });
         if (!reached) continue;
         // Drawn here on the calling thread; the tiles only read the pixels.
         Sprite& sprite = *item.sprite;
@@ -79,8 +79,7 @@ void Renderer::drawSprites(const std::vector<PixelRect>& tiles) {
         CairoPtr cr(cairo_create(surface.get()));
         setShapeState(cr.get());
         setMatrix(cr.get(), item.toPixels, item.spriteX, item.spriteY);
-        drawShape(cr.get(), item,
-                  {double(item.spriteX), double(item.spriteY), double(sprite.width), double(sprite.height)});
+        drawShape(cr.get(), item, PixelRect{item.spriteX, item.spriteY, sprite.width, sprite.height}.rect());
         cr.reset();
         cairo_surface_flush(surface.get());
     }
@@ -90,9 +89,9 @@ void Renderer::copySprite(cairo_t* cr, const Item& item, int left, int top) {
     Sprite& sprite = *item.sprite;
     if (sprite.pixels.empty()) return;
     // A surface of its own over the shared pixels, so that threads share no cairo object.
-    SurfacePtr surface(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(sprite.pixels.data()), CAIRO_FORMAT_ARGB32,
-        sprite.width, sprite.height, sprite.width * 4));
+    SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(sprite.pixels.data()),
+                                                           CAIRO_FORMAT_ARGB32, sprite.width, sprite.height,
+                                                           sprite.width * 4));
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface.get(), item.spriteX - left, item.spriteY - top);
     cairo_paint(cr);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backend/Renderer.h"
-#include "stage/Stage.h"
 #include "exercises/LineFixture.h"
+#include "stage/Stage.h"
 #include "support/CourseDriver.h"
 #include "support/Harness.h"
 

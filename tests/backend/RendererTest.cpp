@@ -226,8 +226,14 @@ const PixelCase kPixelCases[] = {
          c.graphics().drawEllipse(100, 100, 200, 200);
      },
      // Through the ring and on each side of it, along the middle and at the top.
-     {{{95, 200}, {0, 0, 255}}, {{105, 200}, {0, 0, 255}}, {{85, 200}, kWhite}, {{115, 200}, kWhite},
-      {{200, 200}, kWhite}, {{200, 92}, {0, 0, 255}}, {{200, 288}, kWhite}, {{200, 305}, {0, 0, 255}}}},
+     {{{95, 200}, {0, 0, 255}},
+      {{105, 200}, {0, 0, 255}},
+      {{85, 200}, kWhite},
+      {{115, 200}, kWhite},
+      {{200, 200}, kWhite},
+      {{200, 92}, {0, 0, 255}},
+      {{200, 288}, kWhite},
+      {{200, 305}, {0, 0, 255}}}},
     {"FilledCircleShowsItsOutlineOverTheFill",
      [](stage::Stage& st, const support::TempAppDir&) {
          Clip& c = addClip(st);
@@ -235,7 +241,10 @@ const PixelCase kPixelCases[] = {
          c.graphics().beginFill(0xff0000);
          c.graphics().drawEllipse(100, 100, 200, 200);
      },
-     {{{200, 200}, {255, 0, 0}}, {{115, 200}, {255, 0, 0}}, {{105, 200}, {0, 0, 255}}, {{95, 200}, {0, 0, 255}},
+     {{{200, 200}, {255, 0, 0}},
+      {{115, 200}, {255, 0, 0}},
+      {{105, 200}, {0, 0, 255}},
+      {{95, 200}, {0, 0, 255}},
       {{85, 200}, kWhite}}},
     {"EllipseOutlineFollowsTheOval",
      [](stage::Stage& st, const support::TempAppDir&) {
@@ -250,8 +259,12 @@ const PixelCase kPixelCases[] = {
          c.graphics().lineStyle(20, 0x0000ff);
          c.graphics().drawRoundRect(100, 100, 200, 100, 30);
      },
-     {{{200, 150}, kWhite}, {{100, 150}, {0, 0, 255}}, {{200, 92}, {0, 0, 255}}, {{88, 150}, kWhite},
-      {{112, 150}, kWhite}, {{92, 92}, kWhite}}},
+     {{{200, 150}, kWhite},
+      {{100, 150}, {0, 0, 255}},
+      {{200, 92}, {0, 0, 255}},
+      {{88, 150}, kWhite},
+      {{112, 150}, kWhite},
+      {{92, 92}, kWhite}}},
     {"APanelOverWholeTilesShowsItsFillAndOutline",
      [](stage::Stage& st, const support::TempAppDir&) {
          Clip& c = addClip(st);
@@ -259,8 +272,12 @@ const PixelCase kPixelCases[] = {
          c.graphics().beginFill(0xff0000);
          c.graphics().drawRoundRect(20, 20, 980, 720, 20);
      },
-     {{{500, 400}, {255, 0, 0}}, {{30, 400}, {255, 0, 0}}, {{20, 400}, {0, 0, 255}}, {{12, 400}, kWhite},
-      {{500, 740}, {0, 0, 255}}, {{18, 18}, kWhite}}},
+     {{{500, 400}, {255, 0, 0}},
+      {{30, 400}, {255, 0, 0}},
+      {{20, 400}, {0, 0, 255}},
+      {{12, 400}, kWhite},
+      {{500, 740}, {0, 0, 255}},
+      {{18, 18}, kWhite}}},
     {"FilledPathIsClosedForTheFill",
      [](stage::Stage& st, const support::TempAppDir&) {
          Clip& c = addClip(st);
@@ -559,7 +576,8 @@ TEST_F(RendererTest, SmallShapesAreDrawnFromSpritesKeptWhileTheyShow) {
     EXPECT_EQ(renderer.cachedSprites(), 2u);
     for (const Point centre : {Point{130, 130}, Point{330, 150}, Point{530, 130}}) {
         EXPECT_TRUE(near(pixel(centre), {255, 0, 0})) << centre.x << ": " << pixel(centre);
-        EXPECT_TRUE(near(pixel(centre.x - 30, centre.y), {0, 0, 255})) << centre.x << ": " << pixel(centre.x - 30, centre.y);
+        EXPECT_TRUE(near(pixel(centre.x - 30, centre.y), {0, 0, 255}))
+            << centre.x << ": " << pixel(centre.x - 30, centre.y);
         EXPECT_TRUE(near(pixel(centre.x - 36, centre.y), kWhite)) << centre.x << ": " << pixel(centre.x - 36, centre.y);
     }
     EXPECT_TRUE(near(pixel(500, 550), {255, 255, 0}));

@@ -320,12 +320,9 @@ struct SegmentCase {
 void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
 
 const SegmentCase kSegments[] = {
-    {"ShallowDiagonal", {100, 100}, {700, 400}, 1.5, 0.35},
-    {"SteepDiagonal", {300, 80}, {420, 700}, 1.5, 0.4},
-    {"FortyFiveDegreesBackwards", {800, 100}, {300, 600}, 5, 0.35},
-    {"Horizontal", {50, 300}, {900, 300}, 2, 1.0},
-    {"ShortWithinOneCell", {10, 10}, {30, 40}, 1.5, 1.0},
-    {"ADot", {500, 500}, {500, 500}, 4, 1.0},
+    {"ShallowDiagonal", {100, 100}, {700, 400}, 1.5, 0.35},         {"SteepDiagonal", {300, 80}, {420, 700}, 1.5, 0.4},
+    {"FortyFiveDegreesBackwards", {800, 100}, {300, 600}, 5, 0.35}, {"Horizontal", {50, 300}, {900, 300}, 2, 1.0},
+    {"ShortWithinOneCell", {10, 10}, {30, 40}, 1.5, 1.0},           {"ADot", {500, 500}, {500, 500}, 4, 1.0},
 };
 
 class SegmentDamage : public ::testing::TestWithParam<SegmentCase> {};
@@ -368,7 +365,8 @@ TEST(SegmentDamage, ALineOfAClipIsMarkedAlongItAndAnythingElseAsItsBox) {
     s.st.takeDamage();
     line.setAlpha(0.5);
     const double alongIt = s.st.damage().area();
-    for (const stage::Point p : strokePoints({100, 100}, {700, 500}, 1.5)) EXPECT_TRUE(anyHolds(s.st.damage().rects(), p));
+    for (const stage::Point p : strokePoints({100, 100}, {700, 500}, 1.5))
+        EXPECT_TRUE(anyHolds(s.st.damage().rects(), p));
     EXPECT_LT(alongIt, 0.35 * 603 * 403) << show(s.st.damage().rects());
 
     // Filled, or with a child beside it, the clip is marked as its box.
