@@ -140,8 +140,10 @@ private:
     struct SpriteKeyHash {
         std::size_t operator()(const SpriteKey& k) const;
     };
-    // Shapes larger than this many pixels are drawn in every tile they reach.
-    static constexpr double kMostSpritePixels = 128 * 128;
+    // Shapes that cover more than this share of the target (about 128 × 128 pixels at 1920 × 1080,
+    // 256 × 256 at 3840 × 2160) are drawn in every tile they reach: the sprites of a page weigh
+    // about what a few rows of the target do, at any size.
+    static constexpr double kMostSpriteShare = 1.0 / 128;
 
     // One thing to draw, with everything it needs already resolved: placement in pixels, colours
     // through the colour transform and times the alpha, the image or the glyphs.

@@ -39,7 +39,7 @@ void Renderer::keepSprite(Item& item) {
     if (!std::isfinite(px.x + px.y + px.width + px.height)) return;
     const double left = std::floor(px.x), top = std::floor(px.y);
     const double width = std::ceil(px.right()) - left, height = std::ceil(px.bottom()) - top;
-    if (!(width >= 1 && height >= 1 && width * height <= kMostSpritePixels)) return;
+    if (!(width >= 1 && height >= 1 && width * height <= kMostSpriteShare * width_ * height_)) return;
     item.spriteX = static_cast<int>(left);
     item.spriteY = static_cast<int>(top);
     // The shape relative to the sprite's corner: the same shape a whole number of pixels away
