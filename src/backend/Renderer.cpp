@@ -178,10 +178,6 @@ void Renderer::releaseFontsOfUnloaded() {
     malloc_trim(0);
 }
 
-}  // namespace backend
-
-namespace backend {
-
 void Renderer::noteGlyphScale(const stage::Transform& toPixels) { glyphScales_.emplace(toPixels.sx, toPixels.sy); }
 
 void Renderer::releaseFontsOfPastScales() {

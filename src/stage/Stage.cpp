@@ -285,9 +285,7 @@ std::optional<Rect> drawnBounds(const Clip& c) {
             if (const auto b = drawnBounds(*child)) unite(all, child->transform().apply(*b));
     return all;
 }
-}  // namespace
 
-namespace {
 // A clip that draws nothing but this many straight segments or fewer (a connector, say) is marked
 // along them rather than as its box.
 constexpr std::size_t kMostMarkedSegments = 4;
