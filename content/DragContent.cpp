@@ -39,9 +39,7 @@ constexpr double kTickRoom = 30, kCardPadding = 7;
 CardLook cardLook(Box card, const std::vector<std::string>& texts, bool placedLook, double largest = 26) {
     CardLook look{.card = card, .placedLook = placedLook};
     const double room = card.w - 2 * (placedLook ? kTickRoom : kCardPadding);
-    look.textSize = largest;
-    for (const std::string& t : texts)
-        look.textSize = std::min(look.textSize, pageart::fittedSize(t, room, largest, 16));
+    look.textSize = pageart::sharedSize(texts, room, largest, 16);
     return look;
 }
 
@@ -141,9 +139,7 @@ void writeEndingPage(ModuleFile& m, Symbol& page, const exercises::DragPage& row
         endings.push_back(p.target.text);
     }
     const double largest = slot.h >= 60 ? 30 : 26;
-    double endingSize = largest;
-    for (const std::string& e : endings)
-        endingSize = std::min(endingSize, pageart::fittedSize(e, kEndingW, largest, 16));
+    const double endingSize = pageart::sharedSize(endings, kEndingW, largest, 16);
     for (std::size_t t = 0; t < n; ++t) {
         const std::string symbol = cls + "_drop" + std::to_string(t);
         const double y = top + static_cast<double>(t) * pitch;

@@ -84,6 +84,12 @@ double fittedSize(std::string_view text, double width, double largest, double sm
     return size;
 }
 
+double sharedSize(const std::vector<std::string>& texts, double width, double largest, double smallest) {
+    double size = largest;
+    for (const std::string& t : texts) size = std::min(size, fittedSize(t, width, largest, smallest));
+    return size;
+}
+
 std::string imagePath(const Picture& picture) { return "pictures/" + picture.image; }
 
 Json& picture(Symbol& s, const CourseSource& source, std::string_view name, const std::string& word, double cx,

@@ -21,6 +21,8 @@ inline constexpr double kMinLabelSize = 26;
 double textWidth(std::string_view text, double size, bool bold = true);
 // The largest size up to `largest` at which `text` fits `width`, never below `smallest`.
 double fittedSize(std::string_view text, double width, double largest, double smallest = kMinLabelSize);
+// The one size for every text of a page's set: the largest at which the longest fits `width`.
+double sharedSize(const std::vector<std::string>& texts, double width, double largest, double smallest);
 
 // The picture `name` in a size × size box centred on (cx, cy); where the picture font lacks it,
 // `word` shows in a frame instead.

@@ -73,7 +73,7 @@ void placeWords(ModuleFile& m, Symbol& page, const listening::PosterRow& row, co
     std::vector<std::string> words;
     for (unsigned n = 0; n < row.words; ++n) words.push_back(wordOfFile(row, poster, listening::wordFileOf(row, n)));
     const double room = pageart::pictureButtonRoom(look, false);
-    for (const std::string& word : words) look.labelSize = pageart::fittedSize(word, room, look.labelSize, 18);
+    look.labelSize = pageart::sharedSize(words, room, look.labelSize, 18);
     for (unsigned n = 0; n < row.words; ++n) {
         const std::string& word = words[n];
         const std::string symbol = "Word" + std::to_string(n);
