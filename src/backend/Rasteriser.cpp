@@ -66,11 +66,6 @@ void shapePath(cairo_t* cr, const stage::Primitive& p) {
 
 void setSource(cairo_t* cr, const stage::Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-bool encloses(const stage::Rect& outer, const stage::Rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
-           outer.bottom() >= inner.bottom();
-}
-
 }  // namespace
 
 // --- drawing, tile by tile ---
@@ -137,7 +132,7 @@ bool Renderer::drawOutlineAsFills(cairo_t* cr, const Item& item, const stage::Re
     // A tile inside the fill's own part shows the fill alone (a page's panel, say).
     if (opaqueBox && !edges->circle && !edges->innerEmpty())
         if (const auto whole = coveredWhole(item.toPixels, edges->inner, edges->innerRadius);
-            whole && encloses(*whole, tile)) {
+            whole && whole->holds(tile)) {
             setSource(cr, *item.fill);
             cairo_paint(cr);
             return true;
@@ -193,7 +188,7 @@ void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
     // Its pixels are the same either way, since each of them is painted over in full.
     std::optional<std::size_t> hiding;
     for (std::size_t i = items_.size(); i-- > 0;)
-        if (items_[i].hides && encloses(*items_[i].hides, area)) {
+        if (items_[i].hides && items_[i].hides->holds(area)) {
             hiding = i;
             break;
         }
@@ -205,7 +200,7 @@ void Renderer::drawTile(cairo_surface_t* tile, const PixelRect& at) const {
     const double stageTop = std::round(fit_.ty), stageBottom = std::round(fit_.ty + stage::Stage::kHeight * fit_.sy);
     const stage::Rect onStage{stageLeft, stageTop, stageRight - stageLeft, stageBottom - stageTop};
     // The bars and the stage's colour, unless a box painted over in full hides the whole tile.
-    const bool painted = hiding && encloses(onStage, area);
+    const bool painted = hiding && onStage.holds(area);
     if (!painted) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgb(cr, 0, 0, 0);

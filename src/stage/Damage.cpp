@@ -10,11 +10,6 @@ namespace {
 
 double areaOf(const Rect& r) { return r.width * r.height; }
 
-bool covers(const Rect& outer, const Rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.right() >= inner.right() &&
-           outer.bottom() >= inner.bottom();
-}
-
 // Whether one box over both costs no more area than drawing them apart would.
 bool worthMerging(const Rect& a, const Rect& b) { return areaOf(a.united(b)) <= areaOf(a) + areaOf(b); }
 
@@ -32,7 +27,7 @@ void Damage::add(const Rect& r) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < rects_.size(); ++i) {
-            if (covers(rects_[i], incoming)) return;
+            if (rects_[i].holds(incoming)) return;
             if (!worthMerging(rects_[i], incoming)) continue;
             incoming = incoming.united(rects_[i]);
             rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -25,6 +25,10 @@ struct Rect {
     double bottom() const { return y + height; }
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
+    // True when `inner` lies wholly inside this rectangle, edges included.
+    bool holds(const Rect& inner) const {
+        return x <= inner.x && y <= inner.y && right() >= inner.right() && bottom() >= inner.bottom();
+    }
     // True when the two rectangles share some area; touching edges do not count.
     bool overlaps(const Rect& o) const { return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom(); }
     // The box over both; its right and bottom edges reach both rectangles' even where the
